@@ -3,6 +3,7 @@
 #include "gears/packs/BattleModelFiles.h"
 
 #include "BattleFileFixtures.h"
+#include "battle/support/ScriptFixture.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/objects/ModelFiles.h"
 
@@ -20,10 +21,10 @@ namespace corvath {
 namespace {
 
 using test::ShowRig;
-using testing::Contains;
-using testing::ElementsAre;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 
-struct ShowEventFixture : ShowRig, testing::Test {
+struct ShowEventFixture : ShowRig, ::testing::Test {
     void run(u8 operation, std::array<u16, 5> operands = {}) { machine.runEventOp({operation, 0, operands}); }
 };
 
@@ -102,7 +103,8 @@ TEST_F(ShowEventFixture, EventObjectsNeedTheirRecordsAndTheirRemovalFreesTheCame
     EXPECT_EQ(message(), "a battle event loads an object past its records");
 }
 
-TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
+/// An archive of one object, four bytes in: a sprite of one frame whose animation 0 cycles.
+BattleEventObjects oneObjectArchive()
 {
     BattleEventObjects objects;
     Bytes packed = sample::packLzss(sample::writeSpriteFile({{sample::SpriteAnimationArt::cycle({{1}}, 2)},
@@ -113,6 +115,12 @@ TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
     objects.archive = {1, 0, 0, 0};
     objects.archive.insert(objects.archive.end(), packed.begin(), packed.end());
     objects.archive.resize(objects.archive.size() + 16);
+    return objects;
+}
+
+TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
+{
+    const BattleEventObjects objects = oneObjectArchive();
     show.eventObjects = &objects;
     run(5, {3, 0, 0, 0, 0});
     ASSERT_EQ(stop(), StopCode::None);
@@ -133,6 +141,91 @@ TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
     EXPECT_TRUE(machine.camera.held) << "an object that is gone is not dropped again";
 }
 
+TEST_F(ShowEventFixture, AnEventThatOpensAndClosesItsObjectWithoutEndHoldsOneFile)
+{
+    // The event's script opens object 0 as its record 14, closes it and jumps back, a pass a frame.
+    corvath::testing::ScriptFixture script;
+    script.load(corvath::testing::Code{}.op(53).imm(1).imm(0).op(54).imm(1).op(1).word(0));
+    script.kernel.startScriptRun();
+    const BattleEventObjects objects = oneObjectArchive();
+    show.eventObjects = &objects;
+    const size_t writableBefore = machine.slots.writableFiles.size();
+    u32 opened = 0;
+    for (int pass = 0; pass < 300; ++pass) {
+        script.more(1);
+        for (const EventOpRecord& op : script.stage.eventOps) {
+            opened += op.operation == 5;
+            machine.runEventOp(op);
+        }
+        script.stage.eventOps.clear();
+        frame();
+        machine.sprites.flushFrameChanges();
+        machine.sprites.flushImages(machine.vram);
+    }
+    ASSERT_FALSE(script.kernel.failed());
+    ASSERT_EQ(stop(), StopCode::None) << message();
+    EXPECT_GE(opened, 250u) << "the script loops";
+    EXPECT_LE(show.eventObjectFiles.size(), 1u);
+    EXPECT_LE(machine.slots.writableFiles.size(), writableBefore + 1);
+}
+
+TEST_F(ShowEventFixture, AnEventObjectsFileLivesWhileAnythingShowsItAndAReopenedObjectPlays)
+{
+    const BattleEventObjects objects = oneObjectArchive();
+    show.eventObjects = &objects;
+    // What the object's script does over a few frames: its animation waits two steps a frame, and again.
+    const auto playing = [&] {
+        std::vector<std::pair<s32, u32>> steps;
+        run(6, {14, 0, 0, 0, 0});
+        for (int step = 0; step < 4; ++step) {
+            frame();
+            const SpriteObject* sprite = show.eventSprite(14);
+            steps.emplace_back(sprite ? sprite->variables.delay() : -1, sprite ? sprite->pc : 0);
+        }
+        return steps;
+    };
+    run(5, {14, 0, 0, 0, 0});
+    ASSERT_EQ(show.eventObjectFiles.size(), 1u);
+    const SpriteFile& first = show.eventObjectFiles[0].file->sprite;
+    const auto firstSteps = playing();
+    EXPECT_EQ(firstSteps[0].first, 2);
+    EXPECT_EQ(firstSteps[1].first, 1);
+    // Its script queued an image from its file this frame, which is written when the frame is published.
+    machine.sprites.queueImage(VramRect::of(0, 0, 4, 1), &first, 0);
+
+    // Dropped with that image still to be written, the file stays until the image is.
+    run(7, {14, 0, 0, 0, 0});
+    ASSERT_EQ(show.eventObjectFiles.size(), 1u);
+    EXPECT_THAT(machine.slots.writableFiles, Contains(&first));
+    machine.sprites.flushImages(machine.vram);
+
+    // Another object still shows the file, so the next open keeps it beside its own.
+    SpriteObject& viewer = machine.slots.makeFreeObject(first, {0, 0, 0});
+    run(5, {14, 0, 0, 0, 0});
+    ASSERT_EQ(show.eventObjectFiles.size(), 2u);
+    EXPECT_EQ(&show.eventObjectFiles[0].file->sprite, &first);
+    machine.slots.dropObject(viewer);
+    run(7, {14, 0, 0, 0, 0});
+    EXPECT_TRUE(show.eventObjectFiles.empty()) << "once nothing shows them they go";
+    EXPECT_THAT(machine.slots.writableFiles, ::testing::Not(Contains(&first)));
+
+    // Opened again, the object plays from its new file as the first did.
+    run(5, {14, 0, 0, 0, 0});
+    ASSERT_NE(show.eventSprite(14), nullptr);
+    EXPECT_TRUE(machine.camera.held);
+    EXPECT_EQ(playing(), firstSteps);
+    ASSERT_EQ(show.eventObjectFiles.size(), 1u);
+    EXPECT_EQ(show.eventSprite(14)->animFile, &show.eventObjectFiles[0].file->sprite);
+    EXPECT_THAT(machine.slots.writableFiles, Contains(show.eventSprite(14)->animFile));
+
+    // An object that its own script ended is not dropped, but its file goes at the next open all the same.
+    machine.sprites.destroyObject(*show.eventSprite(14));
+    run(7, {14, 0, 0, 0, 0});
+    run(5, {14, 0, 0, 0, 0});
+    EXPECT_EQ(show.eventObjectFiles.size(), 1u);
+    EXPECT_EQ(stop(), StopCode::None) << message();
+}
+
 TEST(ShowEvents, AnEventObjectThatCannotBeReadStopsTheShowSayingWhy)
 {
     // The archive holds one object, four bytes in: a packed run of zeros, which is no sprite.
@@ -150,7 +243,7 @@ TEST(ShowEvents, AnEventObjectThatCannotBeReadStopsTheShowSayingWhy)
         rig.show.eventObjects = &objects;
         rig.machine.runEventOp({5, 0, {3, c.object, 0, 0, 0}});
         EXPECT_EQ(rig.stop(), StopCode::BattleFileMissing) << c.object;
-        EXPECT_THAT(rig.message(), testing::StartsWith(c.message));
+        EXPECT_THAT(rig.message(), ::testing::StartsWith(c.message));
     }
 }
 
@@ -361,7 +454,7 @@ TEST_F(ShowEventFixture, TheSongComesBackAfterAnEffectLoweredIt)
     show.endArgument = 3;
     show.runRoutine(ShowRoutineKind::TurnShow);
     ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
-    EXPECT_THAT(sound.calls, testing::IsSupersetOf({"setSongVolume 96 120", "setSongVolume 127 80"}));
+    EXPECT_THAT(sound.calls, ::testing::IsSupersetOf({"setSongVolume 96 120", "setSongVolume 127 80"}));
 }
 
 TEST_F(ShowEventFixture, AnEnemysPlaybackReadsNoAttackFile)

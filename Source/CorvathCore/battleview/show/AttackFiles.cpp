@@ -1,5 +1,6 @@
 // The life of the attack and effect files that performances play from: taken, bound to the acting performer,
-// registered with the sound bridge, retired and destroyed once no sprite uses them.
+// registered with the sound bridge, retired and destroyed once no sprite uses them; and the battle events' object
+// files, destroyed in the same way once their objects are gone.
 #include "battleview/BattleMachine.h"
 #include "battleview/slots/BattleObjectExtras.h"
 #include "battleview/slots/SlotModels.h"
@@ -36,6 +37,12 @@ bool objectUses(const SpriteObject& object, const BattleSpriteFile& file)
            isFileOf(file, object.alternativeFile) || isFileOf(file, object.view().file) ||
            isFileOf(file, object.ownScriptFile.file) || isFileOf(file, object.animFile) ||
            isFileOf(file, object.frameTableFile) || isFileOf(file, object.anchorModelFile);
+}
+
+bool imageComesFrom(const SpriteEngine& engine, const BattleSpriteFile& file)
+{
+    return std::ranges::any_of(engine.pendingImages,
+                               [&](const SpriteImageUpload& upload) { return isFileOf(file, upload.file); });
 }
 
 void forgetWritable(BattleSlots& slots, BattleSpriteFile& file)
@@ -118,6 +125,18 @@ void BattleShow::purgeRetiredFiles()
 {
     std::erase_if(retiredAttackFiles,
                   [&](const std::unique_ptr<BattleSpriteFile>& file) { return !isFileInUse(*file); });
+}
+
+void BattleShow::purgeEventObjectFiles()
+{
+    // An image queued this frame is written from its file's bytes when the frame is published.
+    const auto unused = [&](const EventObjectFile& entry) {
+        return !isFileInUse(*entry.file) && !imageComesFrom(machine->sprites, *entry.file);
+    };
+    for (EventObjectFile& entry : eventObjectFiles)
+        if (unused(entry))
+            forgetWritable(machine->slots, *entry.file);
+    std::erase_if(eventObjectFiles, unused);
 }
 
 } // namespace corvath

@@ -258,6 +258,10 @@ public:
     void retireAttackFile();
     /// Destroys the retired files that nothing uses any more, keeping the others in order.
     void purgeRetiredFiles();
+    /// Destroys the event objects' files that no sprite, script or pending image uses any more, and takes them off
+    /// the writable files, so that an event that opens and closes its objects over and over holds no more than it
+    /// shows.
+    void purgeEventObjectFiles();
     /// The file and its section sprites join the files that scripts may use.
     void addWritable(BattleSpriteFile& file);
 

@@ -169,6 +169,7 @@ void BattleShow::dropEventObject(u32 index)
         return;
     machine->slots.dropObject(*sprite);
     eventSprites[index] = nullptr;
+    purgeEventObjectFiles();
     machine->camera.returnMode = 1;
     machine->camera.setMode(1);
     machine->camera.held = false;

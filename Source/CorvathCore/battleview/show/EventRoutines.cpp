@@ -373,6 +373,7 @@ void BattleShow::loadEventObject(u32 index, u32 object)
         latchError(StopCode::BattleFileMissing, concat("battle event object ", object, ": ", sprite.error()));
         return;
     }
+    purgeEventObjectFiles();
     auto file = std::make_unique<BattleSpriteFile>();
     file->sprite = std::move(*sprite);
     BattleSlots& slots = machine->slots;
