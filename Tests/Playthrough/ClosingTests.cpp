@@ -12,6 +12,7 @@
 #include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/SecondDisc.h"
 #include "Playthrough/Harness/StartScreen.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "base/Strings.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/SelfLoop.h"
@@ -208,6 +209,13 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     game.kernel().gameState.characterForms.zeroAlternate = false;
     ASSERT_TRUE(walkInto(game, Right, sample::kHomewardMap)) << "the shrine's gate leads nowhere";
     ASSERT_TRUE(walkHomeToTheSquare());
+
+    // Out by the meadow's stile, the island takes the cleared party in, the second character seated in his gear.
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_TRUE(walkOverTheStile(game));
+    ASSERT_TRUE(islandUncovers(game)) << "the island never uncovers for the cleared game";
+    game.runSeconds(1);
+    game.savePicture("closing-cleared-game-on-the-island");
     game.quit();
 }
 

@@ -41,10 +41,10 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
     ASSERT_OK(tables);
     EXPECT_EQ(tables->eraThresholds.size(), 8u);
     EXPECT_EQ(tables->encounterStages.size(), 1u);
-    // The story begins in the second era; each hundred after the second passes one more threshold.
+    // The story begins in the second era and stays in the third up to 400; each hundred after passes one more.
     for (s32 era = 1; era < kWorldMapEras; ++era) {
         const WorldMapSceneChoice choice =
-            require(worldMapSceneOfStory(*tables, 0, u16(era == 1 ? 0 : 100 * era + 50)));
+            require(worldMapSceneOfStory(*tables, 0, u16(era == 1 ? 0 : 100 * era + 150)));
         EXPECT_EQ(choice.era, era);
         // Each era's scene has its own group, whose archive is file 44 + 11 era.
         EXPECT_EQ(choice.entry.baseFile, 43 + 11 * era);

@@ -18,6 +18,7 @@
 #include "Formats/WorldMapWriter.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
+#include "Game/LampYard.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
 #include "Game/WorldMapKit.h"
@@ -100,8 +101,9 @@ std::vector<u16> spacedWords(std::initializer_list<s16> values)
 void placeTravelTables(MemoryImage& program)
 {
     // Eras by the story value: the eighth threshold passed is the last era. The sample's story begins past the first,
-    // in an era with no scene objects, where the party may ride the guardian.
-    placeAt(program, "the era thresholds", 0x2BA76, std::array<u16, 9>{0, 200, 300, 400, 500, 600, 700, 800, 0xFFFF});
+    // in an era with no scene objects, where the party may ride the guardian, and stays in those eras to its cleared
+    // game (340): the later eras start the landmarks and structures that the island does not have.
+    placeAt(program, "the era thresholds", 0x2BA76, std::array<u16, 9>{0, 200, 400, 500, 600, 700, 800, 900, 0xFFFF});
     // One stage; the list runs on into the scene table, whose unused entry 0 ends it.
     placeAt(program, "the encounter stages", 0x2BA8A, std::array<u16, 1>{300});
     std::array<WorldMapSceneEntry, 21> scenes{};
@@ -1061,14 +1063,16 @@ void addGroupSound(DiscBuilder& disc, s32 group)
 }
 
 /// The friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her, or kneels
-/// where she left it.
+/// where she left it. A cleared game seats the second friend in the lamplighter's gear record, whose sprite the island
+/// reads for him as well: her frame takes the guardian's shape there.
 void addWorldMapSprites(DiscBuilder& disc)
 {
     constexpr u32 kFirstCharacterSprite = 2;
     constexpr u32 kFirstGearSprite = 19;
     for (const FriendLook& friendLook : kFriendLooks)
         disc.addFile(kWorldDirectory, kFirstCharacterSprite + friendLook.character, makeFigureSprite(friendLook.look));
-    disc.addFile(kWorldDirectory, kFirstGearSprite, makeWorldMapGuardianSprite());
+    for (const u32 gear : {0u, static_cast<u32>(kLampPilotGear)})
+        disc.addFile(kWorldDirectory, kFirstGearSprite + gear, makeWorldMapGuardianSprite());
 }
 
 } // namespace
