@@ -375,6 +375,24 @@ TEST(SavesPage, TheGridsIconsAndHighlightPulseOnTheirOwnClocks)
     EXPECT_EQ(steps[14 + 15 * 6], 1);
 }
 
+/// The glyph places of the header's title image, of its two lines of sixteen, in which any pixel is inked, read back
+/// from VRAM.
+std::vector<s32> titleInkedPlaces(const MainMenu& menu)
+{
+    std::vector<s32> places;
+    for (s32 place = 0; place < 32; ++place) {
+        const s32 x = 320 + 4 * (place % 16);
+        const s32 y = 224 + 2 + 16 * (place / 16);
+        bool inked = false;
+        for (s32 row = 0; row < 13 && !inked; ++row)
+            for (s32 unit = 0; unit < 3 && !inked; ++unit)
+                inked = menu.vram.pixel(x + unit, y + row) != 0;
+        if (inked)
+            places.push_back(place);
+    }
+    return places;
+}
+
 // The card header's Shift-JIS title goes into the title image 16 glyph places a line: place j at x 16 (j mod 16) and
 // y 2 + 16 (j / 16) of the image at (320, 224), four pixels to a VRAM unit. Other characters keep their place blank.
 TEST(SaveDetails, TheHeadersTitleFillsTwoLinesOfSixteenPlaces)
@@ -396,28 +414,11 @@ TEST(SaveDetails, TheHeadersTitleFillsTwoLinesOfSixteenPlaces)
     menu.showSaveDetails(0);
     ASSERT_TRUE(menu.details.detailsShown);
 
-    // Whether any pixel of glyph place j is inked, read back from VRAM.
-    const auto inked = [&](s32 place) {
-        const s32 x = 320 + 4 * (place % 16);
-        const s32 y = 224 + 2 + 16 * (place / 16);
-        for (s32 row = 0; row < 13; ++row)
-            for (s32 unit = 0; unit < 3; ++unit)
-                if (menu.vram.pixel(x + unit, y + row) != 0)
-                    return true;
-        return false;
-    };
-    const auto inkedPlaces = [&] {
-        std::vector<s32> places;
-        for (s32 place = 0; place < 32; ++place)
-            if (inked(place))
-                places.push_back(place);
-        return places;
-    };
     std::vector<s32> expected{0};
     for (s32 place = 2; place <= 16; ++place)
         expected.push_back(place);
     expected.push_back(18);
-    EXPECT_EQ(inkedPlaces(), expected);
+    EXPECT_EQ(titleInkedPlaces(menu), expected);
     for (s32 unit = 0; unit < 64; ++unit) {
         EXPECT_EQ(menu.vram.pixel(320 + unit, 224), 0) << unit;      // the row above the first line
         EXPECT_EQ(menu.vram.pixel(320 + unit, 224 + 15), 0) << unit; // between the lines
@@ -426,19 +427,7 @@ TEST(SaveDetails, TheHeadersTitleFillsTwoLinesOfSixteenPlaces)
     // An empty block clears the image and hides the band.
     menu.showSaveDetails(kEmptyBlock);
     EXPECT_FALSE(menu.details.detailsShown);
-    EXPECT_TRUE(inkedPlaces().empty());
-}
-
-/// Whether any pixel of glyph place `place` of the header's title image is inked, read back from VRAM.
-bool titlePlaceInked(const MainMenu& menu, s32 place)
-{
-    const s32 x = 320 + 4 * (place % 16);
-    const s32 y = 224 + 2 + 16 * (place / 16);
-    for (s32 row = 0; row < 13; ++row)
-        for (s32 unit = 0; unit < 3; ++unit)
-            if (menu.vram.pixel(x + unit, y + row) != 0)
-                return true;
-    return false;
+    EXPECT_TRUE(titleInkedPlaces(menu).empty());
 }
 
 // A save of a cleared or carried-over game has the font's marker after its title (the sample's is a diamond): at place
@@ -466,11 +455,7 @@ TEST(SaveDetails, AClearedGamesHeaderTitleEndsInTheMarker)
         for (const u8 kind : {u8{1}, u8{4}}) {
             row.startKind = kind;
             menu.showSaveDetails(0);
-            std::vector<s32> inked;
-            for (s32 place = 0; place < 32; ++place)
-                if (titlePlaceInked(menu, place))
-                    inked.push_back(place);
-            EXPECT_EQ(inked, expected) << glyphs << " glyphs, start kind " << int(kind);
+            EXPECT_EQ(titleInkedPlaces(menu), expected) << glyphs << " glyphs, start kind " << int(kind);
         }
     }
 }
