@@ -213,6 +213,36 @@ TEST_F(WorldMapTravel, TheChordThatBoardsTheGuardianClimbsOutOfItAndTheGuardianK
     EXPECT_EQ(world().travelMode, 1);
 }
 
+// The guardian left kneeling on the island stays there: the square that the village's mark leads into does not show it,
+// neither at its own parking place nor in the well, where the place of a gear parked on another map is cleared to.
+TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    const auto chord = [&](platform::Key first, platform::Key second) {
+        game.press(first);
+        game.runSeconds(0.1);
+        game.press(second);
+        game.runSeconds(0.3);
+        game.release(first);
+        game.release(second);
+        game.runSeconds(0.5);
+    };
+    chord(one, four);
+    ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 150, kMeadowEntranceZ, 24, 20));
+    chord(four, one);
+    ASSERT_EQ(world().travelMode, 1) << "Wren stays in her guardian";
+
+    ASSERT_TRUE(walkOnTheIsland(game, kVillageX, kVillageZ, 30, 60));
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
+    game.runSeconds(1.5);
+    EXPECT_TRUE(fieldOf(game).actorSlots[sample::square::Guardian].isHidden()) << "the guardian stands on the square";
+}
+
 // The wreck marks the strand on the island and on the small map: no window opens over them on the way, and its name
 // shows as soon as the party comes within 150 of it.
 TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShowsWideOfTheWreck)

@@ -1,6 +1,8 @@
 #include "Game/Actors.h"
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
+#include "field/state/ScriptVariables.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
 #include "field/windows/FieldMessageWindows.h"
@@ -154,6 +156,25 @@ TEST_F(Guardian, TakesTheFormThatTheMenuLeftHisMemberIn)
         ASSERT_OK(field.stepUntil(FrameState::Running));
         EXPECT_EQ(field.state().actorSlots[kGuardian].isHidden(), riding == 1);
         EXPECT_EQ(game.partySlotInGear(0), riding);
+    }
+}
+
+// Left on another map, whether or not the square's flag still counts Wren aboard, it is not on the square: not in the
+// well, where its place is cleared to.
+TEST_F(Guardian, LeftOnAnotherMapIsNotShownOnTheSquare)
+{
+    GameState& game = field.kernel.gameState;
+    const u32 story = sample::storyVariable(sample::StoryFlag::WrenAboard) / 2;
+    const u16 storyWord = game.variable(story);
+    for (const bool aboard : {false, true}) {
+        SCOPED_TRACE(aboard);
+        game.setPartySlotInGear(0, 0);
+        game.setVariable(static_cast<u32>(FieldVariable::ParkedGearMap) / 2, static_cast<u16>(sample::kMeadowMap));
+        game.setVariable(story, aboard ? static_cast<u16>(storyWord | sample::storyBit(sample::StoryFlag::WrenAboard))
+                                       : storyWord);
+        ASSERT_OK(field.start());
+        EXPECT_TRUE(field.state().actorSlots[kGuardian].isHidden()) << "the guardian stands in the well";
+        EXPECT_EQ(field.actor(kGuardian).x(), 0);
     }
 }
 

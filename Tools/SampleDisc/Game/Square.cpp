@@ -235,6 +235,15 @@ closed:
     SetNoFloorAlign #0
 ; It stands looking south, out across the square.
     SetFacingCode 1
+; Its own sprite shows it, but a guardian that Wren left on another map, whose number its parking place keeps, is
+; not here: it stays hidden as it was parked.
+    SetVar var[418] var[02A]
+    AndVar var[418] #0x0FFF
+    If var[418] == #)",
+                    kSquareMap, R"( else guardianAway
+    End
+guardianAway:
+    Hide
     End
 )",
                     scriptOf(Guardian, 1), R"(
