@@ -130,15 +130,12 @@ protected:
             const SkirrowArenaState state = arena()->arena().state;
             return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
         };
-        // Forward is toward the opponent on the screen: right while the camera stands on side 1, where the party's
-        // gear is on the left, and left on side 0.
         for (int beat = 0; beat < 800 && arena() && fighting(); ++beat) {
             eachBeat();
-            const platform::Key forward = arena()->arena().camera.sideFlag ? Right : Left;
-            game.press(forward);
+            game.press(Up);
             game.tap(beat % 2 ? squareKey() : circleKey());
             game.runSeconds(0.25);
-            game.release(forward);
+            game.release(Up);
         }
         for (int press = 0; press < 10 && arena(); ++press) {
             ASSERT_FALSE(fighting()) << "nobody is knocked out";
