@@ -40,6 +40,18 @@ protected:
     WorldMapState& world() { return *worldMap()->runner().state; }
     WorldMapTask& leader() { return world().tasks[kLeaderSlot]; }
 
+    /// The two keys of a chord, the second a tenth of a second after the first, held together for 0.3 s.
+    void chord(platform::Key first, platform::Key second)
+    {
+        game.press(first);
+        game.runSeconds(0.1);
+        game.press(second);
+        game.runSeconds(0.3);
+        game.release(first);
+        game.release(second);
+        game.runSeconds(0.5);
+    }
+
     void setEncounters(EncounterRate rate)
     {
         game.changeSettings([rate](PlayerSettings& settings) { settings.balance.encounters = rate; });
@@ -170,15 +182,6 @@ TEST_F(WorldMapTravel, TheChordThatBoardsTheGuardianClimbsOutOfItAndTheGuardianK
     if (HasFatalFailure())
         return;
     WorldMapTask& gear = world().tasks[kLeadingGearSlot];
-    const auto chord = [&](platform::Key first, platform::Key second) {
-        game.press(first);
-        game.runSeconds(0.1);
-        game.press(second);
-        game.runSeconds(0.3);
-        game.release(first);
-        game.release(second);
-        game.runSeconds(0.5);
-    };
     chord(one, four);
     ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
     EXPECT_NE(leader().hidden, 0);
@@ -220,15 +223,6 @@ TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    const auto chord = [&](platform::Key first, platform::Key second) {
-        game.press(first);
-        game.runSeconds(0.1);
-        game.press(second);
-        game.runSeconds(0.3);
-        game.release(first);
-        game.release(second);
-        game.runSeconds(0.5);
-    };
     chord(one, four);
     ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
     ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 150, kMeadowEntranceZ, 24, 20));
