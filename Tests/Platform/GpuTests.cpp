@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include <epoxy/gl.h>
 #include <link.h>
 
 namespace platform {
@@ -204,6 +205,45 @@ TEST_F(Passes, AreasAreClearedCopiedAndStretched)
     EXPECT_THAT(pixelAt(image, 0, 1), isNear({191, 0, 0, 255}));
     EXPECT_EQ(pixelAt(image, 1, 2), Rgba{});
     EXPECT_EQ(pixelAt(image, 1, 3), kRedPixel);
+}
+
+/// What the window shows, its top row first.
+std::vector<Rgba> windowPixels(Size size)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(size.width) * size.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    std::vector<Rgba> pixels;
+    for (int y = size.height - 1; y >= 0; --y)
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint8_t* pixel = &bytes[(std::size_t(y) * size.width + x) * 4];
+            pixels.push_back({pixel[0], pixel[1], pixel[2], 255});
+        }
+    return pixels;
+}
+
+// Each texel distinct, so that a flip, a shift or a blend shows.
+TEST_F(Passes, ThePresentedPictureFillsTheWindowTopRowFirstTexelForTexel)
+{
+    const Size size = window().size();
+    for (const int scale : {1, 2}) {
+        const Size pictureSize{size.width / scale, size.height / scale};
+        std::vector<std::uint8_t> texels;
+        std::vector<Rgba> expected;
+        for (int y = 0; y < pictureSize.height; ++y)
+            for (int x = 0; x < pictureSize.width; ++x)
+                texels.insert(texels.end(), {std::uint8_t(x * 4), std::uint8_t(y * 5), std::uint8_t(x ^ y), 255});
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const std::uint8_t* texel = &texels[(std::size_t(y / scale) * pictureSize.width + x / scale) * 4];
+                expected.push_back({texel[0], texel[1], texel[2], 255});
+            }
+        Texture picture({"Picture", pictureSize});
+        picture.upload(texels);
+
+        gpu().present(picture);
+        EXPECT_EQ(windowPixels(size), expected) << "at a scale of " << scale;
+    }
 }
 
 TEST_F(Passes, AShaderThatDoesNotCompileIsReportedOnceWithItsFileAndLine)

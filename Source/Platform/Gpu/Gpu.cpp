@@ -169,15 +169,18 @@ void Gpu::run(const Pass& pass)
         stretch(target, target.bounds(), *pass.resolve, target.bounds(), Filter::Nearest);
 }
 
-void Gpu::draw(const Draw& draw, const Pass& pass)
+const Expected<Program>& Gpu::program(const Shader& vertex, const Shader& pixel)
 {
-    const std::pair shaders(draw.vertexShader, draw.pixelShader);
+    const std::pair shaders(vertex, pixel);
     auto known = objects_->programs.find(shaders);
     if (known == objects_->programs.end())
-        known =
-            objects_->programs.emplace(shaders, Program::build(shaderFolders_, shaders.first, shaders.second)).first;
+        known = objects_->programs.emplace(shaders, Program::build(shaderFolders_, vertex, pixel)).first;
+    return known->second;
+}
 
-    const Expected<Program>& program = known->second;
+void Gpu::draw(const Draw& draw, const Pass& pass)
+{
+    const Expected<Program>& program = this->program(draw.vertexShader, draw.pixelShader);
     if (!program)
         return objects_->reportOnce(program.error());
     if (const std::optional<Error> error = program->bind(draw.parameters, pass.parameters, objects_->samplers))
@@ -223,9 +226,23 @@ void Gpu::startCounting(bool fragments)
 
 void Gpu::present(const Texture& picture)
 {
+    // A draw rather than a blit: the driver builds a blit that turns the picture upside down on every start, where
+    // it finds the program of a draw among the shaders that it keeps from earlier runs.
     const Size size = window_.size();
-    const Rect upsideDown{0, size.height, size.width, -size.height};
-    blit(picture, picture.bounds(), kWindowFramebuffer, upsideDown, Filter::Nearest);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kWindowFramebuffer);
+    glViewport(0, 0, size.width, size.height);
+    applyScissor(std::nullopt);
+    applyBlend({});
+    applyRasterizer({});
+    applyDepthStencil({}, 0);
+    const Parameter parameters[] = {{"Picture", &picture}, {"WindowSize", Vec2{float(size.width), float(size.height)}}};
+    const Expected<Program>& program = this->program(kFullScreenVS, kPresentPS);
+    if (!program)
+        objects_->reportOnce(program.error());
+    else if (const std::optional<Error> error = program->bind(parameters, {}, objects_->samplers))
+        objects_->reportOnce(error->sentence);
+    else
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     window_.swap();
     pool_.endFrame();
 }

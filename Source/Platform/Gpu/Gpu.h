@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Program;
 class Window;
 
 /// What the GPU was asked to do, for measuring the drawing.
@@ -51,6 +52,7 @@ public:
 private:
     struct Objects;
 
+    const Expected<Program>& program(const Shader& vertex, const Shader& pixel);
     void draw(const Draw& draw, const Pass& pass);
 
     Window& window_;

@@ -21,6 +21,21 @@ void MainVS()
 }
 )";
 
+// The window's first row is its bottom one, and the picture's its top one. A picture of another size is stretched,
+// each pixel taking the texel under its centre.
+constexpr const char* kPresentText = R"(
+uniform sampler2D Picture;
+uniform vec2 WindowSize;
+
+out vec4 OutColor;
+
+void MainPS()
+{
+    const vec2 fromTop = vec2(gl_FragCoord.x, WindowSize.y - gl_FragCoord.y);
+    OutColor = texelFetch(Picture, ivec2(floor(fromTop * vec2(textureSize(Picture, 0)) / WindowSize)), 0);
+}
+)";
+
 std::optional<std::string> includedName(std::string_view line)
 {
     constexpr std::string_view kOpening = "#include \"";
@@ -58,6 +73,8 @@ Expected<std::string> ShaderFolders::read(std::string_view virtualPath) const
 {
     if (virtualPath == kFullScreenVS.path)
         return std::string(kFullScreenText);
+    if (virtualPath == kPresentPS.path)
+        return std::string(kPresentText);
     for (const auto& [prefix, folder] : folders_) {
         if (!virtualPath.starts_with(prefix))
             continue;

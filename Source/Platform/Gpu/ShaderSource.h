@@ -25,6 +25,8 @@ struct Shader {
 /// Built in: one triangle that covers the viewport. A pixel shader may take `in vec2 ViewportUv`, which runs from
 /// (0, 0) at the viewport's top left to (1, 1).
 inline constexpr Shader kFullScreenVS{"/Platform/FullScreen.glsl", "MainVS", {}};
+/// Built in: the picture `Picture` over the whole window, whose size is `WindowSize`.
+inline constexpr Shader kPresentPS{"/Platform/Present.glsl", "MainPS", {}};
 
 enum class ShaderStage { Vertex, Pixel };
 
