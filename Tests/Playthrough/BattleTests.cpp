@@ -194,8 +194,9 @@ TEST_F(ShownBattles, BramShootsWithHisPanelOpenAndTheBattleGoesOnToItsResults)
     bootToTheField();
     ASSERT_TRUE(walkIntoTheMeadow(game));
     // The rats that come, and how their battle goes, follow the game's random numbers, which every actor of the maps
-    // walked through draws on: the battle starts from numbers of its own.
-    game.kernel().randomSeed = 1;
+    // walked through draws on: the battle starts from numbers of its own, at which the mole is left to mend
+    // itself and only Bram's shots outlast its song.
+    game.kernel().randomSeed = 893016964;
     // As the guest book leaves the party once he has joined: Bram in Tobin's place.
     constexpr u8 kBram = 4, kBramsSlot = 1;
     GameState& state = game.kernel().gameState;

@@ -646,6 +646,12 @@ TEST(ActionResolution, APendingSealSealsTheCommandsTheGameListsAndUnsealingFrees
     EXPECT_EQ(past.kernel.fault, RulesFault::InvalidAttackRecord) << "114 + 42 x 8 + 21 is past the 440 records";
 }
 
+/// A gunner's charges: a member's item n at state byte 8,838 + n, a gear's at 8,886 + n.
+u8 chargeByte(const GameState& game, bool ofGear, u8 item)
+{
+    return game.block()[(ofGear ? 8886u : 8838u) + item];
+}
+
 TEST(ActionResolution, AGunnerSpendsTheAmmunitionOfEachActionNumber)
 {
     struct Case {
@@ -669,16 +675,17 @@ TEST(ActionResolution, AGunnerSpendsTheAmmunitionOfEachActionNumber)
             f.kernel.links.game = &game;
             Combatant& gunner = c.inGear ? f.riding(0, 1000, 1000) : f.standing(0, 100);
             gunner.character = 4;
-            // On foot the items are numbered as they are; in a gear from 48 on.
-            const u32 a = c.inGear ? 48u + kItemA : kItemA, b = c.inGear ? 48u + kItemB : kItemB;
             (c.inGear ? gunner.gearAmmoA : gunner.ammoItemA) = kItemA;
             (c.inGear ? gunner.gearAmmoB : gunner.ammoItemB) = kItemB;
-            *gameItemCount(f.kernel, a) = 5;
-            *gameItemCount(f.kernel, b) = 5;
+            game.setAmmunitionCharge(c.inGear, kItemA, 5);
+            game.setAmmunitionCharge(c.inGear, kItemB, 5);
+            // The item list's counts, which the charges must leave alone, hold 5 of everything.
+            std::ranges::fill(game.inventoryCounts(InventoryKind::Items), 5);
             beginAction(f.kernel, 0, static_cast<u8>(action), 0, 0);
             EXPECT_FALSE(f.kernel.failed());
-            EXPECT_EQ(*gameItemCount(f.kernel, a), c.spendsA ? 4 : 5);
-            EXPECT_EQ(*gameItemCount(f.kernel, b), c.spendsB ? 4 : 5);
+            EXPECT_EQ(chargeByte(game, c.inGear, kItemA), c.spendsA ? 4 : 5);
+            EXPECT_EQ(chargeByte(game, c.inGear, kItemB), c.spendsB ? 4 : 5);
+            EXPECT_THAT(game.inventoryCounts(InventoryKind::Items), ::testing::Each(5));
         }
     }
 
@@ -690,9 +697,31 @@ TEST(ActionResolution, AGunnerSpendsTheAmmunitionOfEachActionNumber)
     gunner.ammoItemA = kItemA;
     gunner.ammoItemB = 210;
     beginAction(empty.kernel, 0, 0, 0, 0);
-    EXPECT_EQ(*gameItemCount(empty.kernel, kItemA), 0) << "a count of 0 stays 0";
+    EXPECT_EQ(chargeByte(game, false, kItemA), 0) << "a charge of 0 stays 0";
     beginAction(empty.kernel, 0, 6, 0, 0);
-    EXPECT_EQ(empty.kernel.fault, RulesFault::ReadPastTable) << "item 210 is past the table";
+    EXPECT_EQ(empty.kernel.fault, RulesFault::ReadPastTable) << "item 210 is past the state";
+}
+
+// A gunner's shot needs a charge of the item loaded for it: the item list may hold none of that item, and the item
+// in the list's place of that number is not what he shoots.
+TEST(ActionResolution, AGunnersShotHitsWhileItsLoadedItemHasACharge)
+{
+    constexpr u8 kBolts = 50;
+    for (const u8 charge : {100, 1, 0}) {
+        SCOPED_TRACE("charge " + std::to_string(charge));
+        StrikeFixture f;
+        GameState game;
+        f.kernel.links.game = &game;
+        f.landing();
+        f.user().character = 4;
+        f.user().ammoItemA = kBolts;
+        game.setAmmunitionCharge(false, kBolts, charge);
+        game.inventoryCounts(InventoryKind::Items)[kBolts] = charge == 0 ? 9 : 0;
+        f.strike();
+        EXPECT_EQ(f.kernel.action.outcomes[kEnemy], charge == 0 ? ActionOutcome::Miss : ActionOutcome::HpDamage);
+        EXPECT_EQ(f.kernel.action.outOfAmmunition, charge == 0 ? 1 : 0);
+        EXPECT_EQ(chargeByte(game, false, kBolts), charge == 0 ? 0 : charge - 1);
+    }
 }
 
 TEST(ActionResolution, GearMovesRaiseTheAttackLevelOrSetItAndAddToItsGain)

@@ -268,20 +268,14 @@ void finishRecord(BattleKernel& kernel, const AttackRecord& record, u16 elementW
         r.element = static_cast<u8>(record.element() | elementWord >> 12);
 }
 
-void spendOne(BattleKernel& kernel, u32 item)
-{
-    if (u8* count = gameItemCount(kernel, item); count && *count != 0)
-        --*count;
-}
-
 void spendAmmunition(BattleKernel& kernel)
 {
     const Combatant& u = registerFighter(kernel, kernel.action.user);
     const u8 n = kernel.action.actionNumber;
     if (n <= 3 || (n >= 7 && n <= 19))
-        spendOne(kernel, u.ammoItemA);
+        spendAmmunitionCharge(kernel, u.ammoItemA);
     if (n >= 6 && n <= 19)
-        spendOne(kernel, u.ammoItemB);
+        spendAmmunitionCharge(kernel, u.ammoItemB);
 }
 
 void spendGearAmmunition(BattleKernel& kernel)
@@ -289,9 +283,9 @@ void spendGearAmmunition(BattleKernel& kernel)
     const Combatant& g = registerFighter(kernel, kernel.action.gearUser);
     const u8 n = kernel.action.actionNumber;
     if (n == 0 || n == 15 || (n >= 3 && n <= 14))
-        spendOne(kernel, 48u + g.gearAmmoA);
+        spendAmmunitionCharge(kernel, 48u + g.gearAmmoA);
     if (n == 2 || n == 17 || (n >= 3 && n <= 14))
-        spendOne(kernel, 48u + g.gearAmmoB);
+        spendAmmunitionCharge(kernel, 48u + g.gearAmmoB);
 }
 
 void countActionUse(BattleKernel& kernel)

@@ -19,8 +19,7 @@ bool flag(const AttackRecord& record, KindFlag bit)
 /// A gunner's item that a record needs: none left (or a number past the list) misses.
 bool lacksItem(BattleKernel& kernel, u32 item)
 {
-    const u8* count = gameItemCount(kernel, item);
-    return count == nullptr || *count == 0;
+    return ammunitionCharge(kernel, item).value_or(0) == 0;
 }
 
 HitResult guardedRoll(BattleKernel& kernel)
@@ -180,7 +179,7 @@ HitResult gearHitCheck(BattleKernel& kernel)
     if ((t.status0 & status0_bit::kAlwaysHit) || flag(record, KindFlag::AlwaysHits) ||
         (t.status2 & status2_bit::kAlwaysHit))
         return HitResult::Hit;
-    const u8* ammo = gameItemCount(kernel, 48u + g.gearAmmoA);
+    const std::optional<u8> ammo = ammunitionCharge(kernel, 48u + g.gearAmmoA);
     if (!ammo)
         return HitResult::Miss;
     const u8 n = *ammo;

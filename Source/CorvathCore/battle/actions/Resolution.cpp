@@ -6,8 +6,8 @@ namespace corvath {
 
 namespace {
 
-constexpr u32 kItemCountEntries = 210;
-constexpr u32 kItemListLength = 150;
+/// The charges run from a member's item 0 to the end of the state, a gear's items 48 on among them.
+constexpr u32 kAmmunitionItems = 210;
 
 } // namespace
 
@@ -45,15 +45,19 @@ bool isEtherRecord(const AttackRecord& record)
     return record.has(AttackFlag::Ether);
 }
 
-u8* gameItemCount(BattleKernel& kernel, u32 item)
+std::optional<u8> ammunitionCharge(BattleKernel& kernel, u32 item)
 {
-    if (item >= kItemCountEntries || !kernel.links.game) {
+    if (item >= kAmmunitionItems || !kernel.links.game) {
         kernel.fail(RulesFault::ReadPastTable);
-        return nullptr;
+        return std::nullopt;
     }
-    if (item < kItemListLength)
-        return &kernel.links.game->inventoryCounts(InventoryKind::Items)[item];
-    return &kernel.links.game->inventoryItems(InventoryKind::Items)[item - kItemListLength];
+    return kernel.links.game->ammunitionCharge(false, static_cast<u8>(item));
+}
+
+void spendAmmunitionCharge(BattleKernel& kernel, u32 item)
+{
+    if (const std::optional<u8> charge = ammunitionCharge(kernel, item); charge && *charge != 0)
+        kernel.links.game->setAmmunitionCharge(false, static_cast<u8>(item), static_cast<u8>(*charge - 1));
 }
 
 } // namespace corvath

@@ -1,9 +1,10 @@
 // What the action rules share while one action is resolved: the fighters its registers name, its record, the
-// game's item counts that a gunner spends, and the plain bit tests of the status words.
+// ammunition charges that a gunner spends, and the plain bit tests of the status words.
 #pragma once
 
 #include "battle/session/BattleKernel.h"
 
+#include <optional>
 #include <span>
 
 namespace corvath {
@@ -17,9 +18,11 @@ AttackRecord& currentRecord(BattleKernel& kernel);
 bool fightsInGear(const BattleKernel& kernel, u32 slot);
 bool isEtherRecord(const AttackRecord& record);
 
-/// The count of `item` in the game state's item list, where the game reads counts by item number: past the
-/// 150 counts lie the list's ids. A number of 210 or more is a fault and gives nullptr.
-u8* gameItemCount(BattleKernel& kernel, u32 item);
+/// The charge left in ammunition `item`: one byte for each item number in the game state, a gear's numbered from
+/// 48 on. A number of 210 or more would lie past the state: a fault, and none.
+std::optional<u8> ammunitionCharge(BattleKernel& kernel, u32 item);
+/// One charge of `item` spent; a charge of 0 stays 0.
+void spendAmmunitionCharge(BattleKernel& kernel, u32 item);
 
 /// A battle message that a status of a class and bits shows.
 struct StatusMessageRow {
