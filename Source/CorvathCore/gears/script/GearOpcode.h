@@ -81,6 +81,9 @@ enum class GearOpcode : u8 {
     SetBoneWord = 93,
     SetScale = 94,
     SetFlags = 95,
+    /// The battle's jump on its group's count, which a battle model's first script opens with: outside a battle no
+    /// group is filled, so it never jumps and goes on past its word.
+    JumpIfGroupFilled = 97,
     SetBone = 98,
     InlineTimeline = 99,
     SetWindLift = 100,
