@@ -1,33 +1,10 @@
 // The items screen and the ether list on the sample disc's Menu files and texts.
-#include "Support/BootedGame.h"
-#include "Support/Results.h"
-#include "menu/main/MainMenu.h"
-#include "menu/program/MenuProgramFactory.h"
+#include "menu/main/SampleMenu.h"
 
 #include <gtest/gtest.h>
 
 namespace corvath::test {
 namespace {
-
-/// The sample's Menu as the factory builds it, the main Menu kept to look into.
-struct SampleMenu {
-    SampleMenu()
-    {
-        factory.makeModule = [this](const MenuServices& services,
-                                    const MenuRequest& request) -> Result<std::unique_ptr<MenuModule>> {
-            auto module = std::make_unique<MainMenu>(services, request);
-            menu = module.get();
-            return std::unique_ptr<MenuModule>(std::move(module));
-        };
-        program = sample::require(factory.createMenu(*game.kernel, {}));
-        menu->setUpParty();
-    }
-
-    BootedGame game;
-    MenuProgramFactory factory{game.disc.executable};
-    std::unique_ptr<Program> program;
-    MainMenu* menu = nullptr;
-};
 
 // The saves page's command pages: the field Menu's with and without a save to write (10 and 7), the start screen's
 // (7), and that of the story's save prompts at the change of discs and at the end (0) each name their four entries.

@@ -475,29 +475,32 @@ void addPageLayout(MemoryImage& program)
     using namespace corvath::page_layout;
     constexpr u32 kNone = 0xFFFF;
     // The page: under the portrait the level, HP and EP with their most, the experience, what is still to go and
-    // the weight in tenths; the gear's page names its HP and fuel in the same places, and has no weight.
+    // the weight in tenths. A gear's page shows its HP and fuel, each with its most a line under it, the pilot's level,
+    // experience and what is still to go, and the gear's power, all named in a column at the left: the Menu draws a
+    // gear's figures further left than a member's, and some a line or two lower, so each of its labels has a place of
+    // its own, or a frame whose letters stand off its place.
     std::array<s32, 48> page{};
     std::fill(page.begin(), page.begin() + 2 * kDecorationCount, static_cast<s32>(kNone));
-    // The gear's level stands 24 pixels further left than a member's, so its label has a place of its own.
-    const std::array<std::pair<u16, u16>, 8> named{{{kHpLabel, kHpLabel},
-                                                    {kEpLabel, kFuelLabel},
+    const std::array<std::pair<u16, u16>, 8> named{{{kHpRowMarks, kGearHpLabel},
+                                                    {kEpRowMarks, kGearFuelLabel},
                                                     {kLevelLabel, kNone},
-                                                    {kSlashMark, kNone},
-                                                    {kSlashMark, kNone},
-                                                    {kWeightLabel, kNone},
-                                                    {kPointMark, kNone},
+                                                    {kNone, kGearExperienceLabel},
+                                                    {kNone, kNextLabel},
+                                                    {kWeightRowMarks, kNone},
+                                                    {kNone, kGearPowerLabel},
                                                     {kNone, kLevelLabel}}};
     const std::array<ScreenPoint, 8> namedAt{
-        {{24, 80}, {24, 96}, {24, 66}, {64, 80}, {64, 96}, {24, 176}, {64, 176}, {4, 66}}};
+        {{24, 80}, {24, 96}, {24, 66}, {4, 126}, {4, 156}, {24, 176}, {4, 184}, {4, 66}}};
     for (size_t k = 0; k < named.size(); ++k) {
         page[k] = named[k].first;
         page[kDecorationCount + k] = named[k].second;
         page[kDecorationPlaces + 2 * k] = namedAt[k].x;
         page[kDecorationPlaces + 2 * k + 1] = namedAt[k].y;
     }
-    // HP, most HP, EP, most EP, the level, the experience to go, the weight, the experience.
+    // HP, most HP, EP, most EP, the level, the experience to go, the weight, the experience. A gear's most HP and most
+    // fuel come 56 to the left of a member's, a line under its figures.
     const std::array<ScreenPoint, kNumberCount> numbers{
-        {{40, 80}, {72, 80}, {48, 96}, {72, 96}, {40, 66}, {48, 156}, {40, 176}, {40, 126}}};
+        {{40, 80}, {88, 80}, {48, 96}, {88, 96}, {40, 66}, {48, 156}, {40, 176}, {40, 126}}};
     for (size_t k = 0; k < numbers.size(); ++k) {
         page[kNumberPlaces + 2 * k] = numbers[k].x;
         page[kNumberPlaces + 2 * k + 1] = numbers[k].y;
@@ -645,10 +648,12 @@ Bytes mainMenuProgram()
     // The Menu puts the cursor on its Options entry 10 to the left of the last entry's, and the Options label at x 14:
     // the last entry's place stands 6 further left, so that the gem ends 2 short of that label.
     x[6] -= 6;
-    // A command page's cursor, from place 7 on, stands before its entries in the row along the bottom.
+    // A command page's cursor, from place 7 on, stands before its entries at the bottom left, its gem 2 short of the
+    // word.
     for (s32 entry = 7; entry < 11; ++entry) {
-        x[static_cast<size_t>(entry)] = pageCursorX(entry - 7);
-        y[static_cast<size_t>(entry)] = kPageLabelsTop + 6;
+        const ListPlace place = menuPagePlace(entry - 7);
+        x[static_cast<size_t>(entry)] = place.x - 7;
+        y[static_cast<size_t>(entry)] = place.y + 6;
     }
     program.place("the command cursor's x", kCursorX, x);
     program.place("the command cursor's y", kCursorY, y);
@@ -671,7 +676,7 @@ Bytes mainMenuProgram()
     // A caption stands 22 pixels on from where the offset puts it.
     std::array<s32, 7> captionOffsets{};
     for (size_t entry = 0; entry < captionOffsets.size(); ++entry)
-        captionOffsets[entry] = (entry == 0 ? kLowestCaptionLeft : kListCaptionLeft) - 22 - x[entry];
+        captionOffsets[entry] = mainCaptionLeft(entry) - 22 - x[entry];
     program.place("the main list's captions' places", kMainEntryHelpLabels, captionOffsets);
     // A panel is the portrait with the name beside it, and under the name HP and EP, each over its most, the level
     // and the experience still to go; each row is labelled, and the values end at one edge.

@@ -181,17 +181,17 @@ IndexedPicture dot(int ink)
     return picture;
 }
 
-/// How a run of labels stands: a column at the right, the main and start lists' slant, or a command page's row along
-/// the bottom.
-enum class LabelLayout { Column, Slant, Row };
+/// How a run of labels stands: a column at the right, the main and start lists' slant, or a command page's two rows
+/// at the bottom left.
+enum class LabelLayout { Column, Slant, Grid };
 
 /// Where a label's top left stands, from the point that the Menu draws the labels at.
 std::pair<s16, s16> labelOffset(LabelLayout layout, int place)
 {
     using namespace menu_sample;
-    const auto [x, y] = layout == LabelLayout::Slant ? listPlace(place)
-                        : layout == LabelLayout::Row ? ListPlace{pageLabelLeft(place), kPageLabelsTop}
-                                                     : ListPlace{kLabelsLeft, kLabelsTop + 16 * (6 - place)};
+    const auto [x, y] = layout == LabelLayout::Slant  ? listPlace(place)
+                        : layout == LabelLayout::Grid ? menuPagePlace(place)
+                                                      : ListPlace{kLabelsLeft, kLabelsTop + 16 * (6 - place)};
     return {static_cast<s16>(x - 160), static_cast<s16>(y - 150)};
 }
 
@@ -245,8 +245,8 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     using namespace menu_sample;
     page.startRowAt(168);
     addLabels(page, frames, kGearPageLabels, kGearPageShadows, {"Equip", "Ethers", "Skills", "Ride"}, 0,
-              LabelLayout::Row);
-    addLabels(page, frames, kStatusPageLabels, kStatusPageShadows, {"Equip", "Ethers", "Arts"}, 0, LabelLayout::Row);
+              LabelLayout::Grid);
+    addLabels(page, frames, kStatusPageLabels, kStatusPageShadows, {"Equip", "Ethers", "Arts"}, 0, LabelLayout::Grid);
     page.startRowAt(216);
     const std::array<std::string_view, 14> bars{"AT", "HT", "DF", "EV", "ET", "ED", "AG",
                                                 "AT", "DF", "ED", "HT", "AG", "EV", ""};
@@ -262,10 +262,25 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     frames[kWeightLabel] = {page.add(smallLabel("WT", Gold), 0, kSmallDown)};
     frames[kSlashMark] = {page.add(smallLabel("/", White), 0, kSmallDown)};
     frames[kPointMark] = {page.add(smallLabel(".", White), 0, kSmallDown)};
+    // A member's figure stands 16 on from its label and his most 64 on, the stroke between them.
+    frames[kHpRowMarks] = {page.add(smallLabel("HP", Gold), 0, kSmallDown),
+                           page.add(smallLabel("/", White), 48, kSmallDown)};
+    frames[kEpRowMarks] = {page.add(smallLabel("EP", Gold), 0, kSmallDown),
+                           page.add(smallLabel("/", White), 48, kSmallDown)};
+    frames[kWeightRowMarks] = {page.add(smallLabel("WT", Gold), 0, kSmallDown),
+                               page.add(smallLabel(".", White), 40, kSmallDown)};
+    // A gear's HP and fuel labels stand where a member's do, moved to the left column; its fuel's figures stand a line
+    // under a member's EP, and so its label.
+    constexpr s16 kGearColumn = -20;
+    frames[kGearHpLabel] = {page.add(smallLabel("HP", Gold), kGearColumn, kSmallDown)};
+    frames[kGearFuelLabel] = {page.add(smallLabel("FUEL", Gold), kGearColumn, 8 + kSmallDown)};
+    frames[kGearExperienceLabel] = {page.add(smallLabel("EXP", Gold), 0, kSmallDown)};
+    frames[kGearPowerLabel] = {page.add(smallLabel("PW", Gold), 0, kSmallDown)};
     for (int button = 0; button < 4; ++button)
         frames[static_cast<u16>(kFirstButtonIcon + button)] = {page.add(buttonIcon(button), 0, kSmallDown)};
-    frames[kWalkingMarker] = {page.add(label("Walk", White))};
-    frames[kRidingMarker] = {page.add(label("Ride", White))};
+    // The Menu draws the two markers 32 pixels apart: in the small letters each ends short of the next.
+    frames[kWalkingMarker] = {page.add(smallLabel("WALK", White), 0, kSmallDown)};
+    frames[kRidingMarker] = {page.add(smallLabel("RIDE", White), 0, kSmallDown)};
     frames[kMoreArrow] = {page.add(smallLabel("+", White), 0, kSmallDown)};
     frames[kLessArrow] = {page.add(smallLabel("-", White), 0, kSmallDown)};
 }
@@ -342,8 +357,8 @@ MenuSheet makeMenuSheet()
     frames[kStartMarks] = {page.add(label("Sound", White), soundX, soundY)};
     addLabels(page, frames, kStartLabels + 1, kStartMarks + 1, {"Load", "New Game"}, 1, LabelLayout::Slant);
     addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7, LabelLayout::Slant);
-    addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, LabelLayout::Row);
-    addLabels(page, frames, kThirdEntryLoads, kThirdEntryLoadsShadow, {"Load"}, 2, LabelLayout::Row);
+    addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, LabelLayout::Grid);
+    addLabels(page, frames, kThirdEntryLoads, kThirdEntryLoadsShadow, {"Load"}, 2, LabelLayout::Grid);
     // The saves page's two cards, named under their blocks above the details band, each after its dot, and the slot
     // number's label in the band. The labels stay as the shoulder buttons turn the page to the next two cards, so they
     // name the sides, as the page's questions do; the cards' numbers are the page's.

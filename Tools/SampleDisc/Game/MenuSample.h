@@ -26,8 +26,8 @@ constexpr u16 kStartLabels = 157;
 constexpr u16 kStartMarks = 183;
 constexpr u16 kOptionsLabel = 160;
 constexpr u16 kOptionsMark = 186;
-/// A command page's entries stand in a row along the bottom of the screen, under the saves page's cards, far enough
-/// apart that the cursor before one is clear of the word before it (the widest, "Delete" and "Engine", is 52 wide).
+/// The gear shop's command page stands in a row along the bottom of the screen, its entries far enough apart that the
+/// cursor before one is clear of the word before it (the widest, "Engine", is 52 wide).
 constexpr int pageLabelLeft(int place)
 {
     return 36 + 72 * place;
@@ -69,10 +69,24 @@ constexpr ListPlace listPlace(int place)
 {
     return {74 - 7 * place, 198 - (104 * place + 3) / 6};
 }
+/// The main Menu's own command pages, the gear, status and saves screens', stand in two rows of two at the bottom
+/// left: the gear and status screens keep the play time's window at the bottom right, over where a row's third entry
+/// would stand.
+constexpr ListPlace menuPagePlace(int place)
+{
+    return {16 + 80 * (place % 2), 196 + 14 * (place / 2)};
+}
 /// The main and start lists' captions stand at the right, clear of the party's panels; the lowest entry's would run
-/// into the money's window there, so it stands under the panels.
+/// into the money's window there, so it stands under the panels. From the third entry up a caption stands on the line
+/// of a panel's HP, whose most ends at 222 for a figure of two digits, so it stands further right; the second
+/// entry's, the widest, stands between the lines of the lowest panel.
 constexpr int kListCaptionLeft = 220;
+constexpr int kHighCaptionLeft = 230;
 constexpr int kLowestCaptionLeft = 108;
+constexpr int mainCaptionLeft(size_t entry)
+{
+    return entry == 0 ? kLowestCaptionLeft : entry == 1 ? kListCaptionLeft : kHighCaptionLeft;
+}
 
 constexpr size_t kPortraitBytes = 2848;
 
@@ -91,6 +105,17 @@ constexpr u16 kPointMark = 121;
 constexpr u16 kWeightLabel = 122;
 /// The pad's face buttons, as the Daravuvad list shows a move's buttons: cross, circle, square and triangle.
 constexpr u16 kFirstButtonIcon = 123;
+/// The character page's rows that name a figure and its most, or a weight and its tenths, in one frame: a member's HP
+/// and EP, each with the stroke before its most, and his weight with its point.
+constexpr u16 kHpRowMarks = 130;
+constexpr u16 kEpRowMarks = 131;
+constexpr u16 kWeightRowMarks = 132;
+/// A gear's page names its rows in a column at the screen's left, beside figures that stand where a member's do or
+/// one line further down: its HP, its fuel, its pilot's experience and what is still to go, and its power.
+constexpr u16 kGearHpLabel = 133;
+constexpr u16 kGearFuelLabel = 134;
+constexpr u16 kGearExperienceLabel = 135;
+constexpr u16 kGearPowerLabel = 136;
 /// Member Change names the ether points in two letters, as the game does: M, which the Menu's fix that makes it say
 /// EP draws as frame 14's E instead, and the P after it.
 constexpr u16 kPointsFirstLetter = 140;
