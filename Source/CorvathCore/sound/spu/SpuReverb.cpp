@@ -46,6 +46,7 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
         // The network's inputs for a batch of runs depend only on the frames, and the frames between its runs only
         // on outputs from before the batch, so the network can take the whole batch at once.
         Batch batch;
+        std::array<std::array<s16, kBatchRuns>, 2> middles;
         size_t used = 0;
         for (; used < frames.size() && batch.runs < kBatchRuns; ++used) {
             StereoFrame& frame = frames[used];
@@ -61,22 +62,32 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
                 networkRuns_ = true;
                 continue;
             }
+            // Filtered once the batch is gathered, as the outputs are below.
             for (u32 side = 0; side < 2; ++side) {
                 put(inputs_[side], at, frame[side]);
-                const s32 sum = filter(inputs_[side], at) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
-                batch.inputs[side][batch.runs] = saturate<s16>(sum >> 15);
+                middles[side][batch.runs] = between_[side][betweenIndex_];
             }
             batch.frames[batch.runs++] = &frame;
             networkRuns_ = false;
         }
         frames = frames.subspan(used);
+        for (size_t index = 0; index < batch.runs; ++index)
+            for (u32 side = 0; side < 2; ++side) {
+                const s32 sum =
+                    filter(inputs_[side], (run + index) % kRingLength) + kHalfBand[kMiddleTap] * middles[side][index];
+                batch.inputs[side][index] = saturate<s16>(sum >> 15);
+            }
 
         runNetworks(walk, batch);
+        // Every output goes into the rings before any is filtered: a filter's wide loads would otherwise wait for the
+        // store of the output just before it. A later output of the batch takes the place of one older than the
+        // filter reaches.
+        for (size_t index = 0; index < batch.runs; ++index)
+            for (u32 side = 0; side < 2; ++side)
+                put(outputs_[side], (run + index) % kRingLength, batch.outputs[side][index]);
         for (size_t index = 0; index < batch.runs; ++index) {
-            for (u32 side = 0; side < 2; ++side) {
-                put(outputs_[side], run, batch.outputs[side][index]);
+            for (u32 side = 0; side < 2; ++side)
                 (*batch.frames[index])[side] = saturate<s16>(filter(outputs_[side], run) >> 14);
-            }
             run = (run + 1) % kRingLength;
         }
     }

@@ -2,8 +2,10 @@
 
 #include "sound/spu/GaussianWeights.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#include <cstring>
 #endif
 
 namespace corvath {
@@ -30,6 +32,69 @@ constexpr std::array<std::array<s16, 4>, kPhases> kPhaseWeights = [] {
                           static_cast<s16>(kGaussianWeights[phase])};
     return weights;
 }();
+
+#if defined(__x86_64__)
+#define CORVATH_AVX2 __attribute__((target("avx2")))
+
+/// Each lane's `a * b >> 15`, where that fits 16 bits, from the high and low halves of the full products.
+CORVATH_AVX2 inline __m256i shiftedProducts(__m256i a, __m256i b)
+{
+    return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epi16(a, b), 1),
+                           _mm256_srli_epi16(_mm256_mullo_epi16(a, b), 15));
+}
+
+/// The four weights of the phase at `counter`, as one number.
+CORVATH_AVX2 inline long long weightsAt(u32 counter)
+{
+    long long four;
+    std::memcpy(&four, &kPhaseWeights[(counter >> kPhaseShift) & (kPhases - 1)], sizeof four);
+    return four;
+}
+
+/// The four samples that the interpolation at `counter` weighs, as one number.
+CORVATH_AVX2 inline long long samplesAt(const s16* samples, u32 counter)
+{
+    long long four;
+    std::memcpy(&four, &samples[counter >> kCounterFractionBits], sizeof four);
+    return four;
+}
+
+/// The four frames from `counter` on, each as two sums of two of its weighted samples.
+CORVATH_AVX2 inline __m256i fourFrames(const s16* samples, u32 counter, u32 step)
+{
+    const u32 second = counter + step, third = counter + 2 * step, fourth = counter + 3 * step;
+    const __m256i weights =
+        _mm256_set_epi64x(weightsAt(fourth), weightsAt(third), weightsAt(second), weightsAt(counter));
+    const __m256i weighed = _mm256_set_epi64x(samplesAt(samples, fourth), samplesAt(samples, third),
+                                              samplesAt(samples, second), samplesAt(samples, counter));
+    return _mm256_madd_epi16(shiftedProducts(weights, weighed), _mm256_set1_epi16(1));
+}
+
+/// The same, eight lanes wide.
+CORVATH_AVX2 inline __m128i shiftedProducts(__m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(a, b), 1), _mm_srli_epi16(_mm_mullo_epi16(a, b), 15));
+}
+
+/// As `SpuVoice::renderFours` for as many whole eights as there are, on processors that have the wider vectors.
+template <bool OneLevel>
+CORVATH_AVX2 size_t renderEights(const s16* samples, s16* out, size_t frame, size_t end, u32& counter, u32 step,
+                                 const s16* levels)
+{
+    for (const size_t start = frame; frame + 8 <= end; frame += 8) {
+        const __m256i first = fourFrames(samples, counter, step);
+        const __m256i second = fourFrames(samples, counter + 4 * step, step);
+        counter += 8 * step;
+        // Frames 0, 1, 4 and 5, then 2, 3, 6 and 7, put in order.
+        const __m256i sources = _mm256_permute4x64_epi64(_mm256_hadd_epi32(first, second), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(sources), _mm256_extracti128_si256(sources, 1));
+        const __m128i scale = OneLevel ? _mm_set1_epi16(levels[0])
+                                       : _mm_loadu_si128(reinterpret_cast<const __m128i*>(&levels[frame - start]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[frame]), shiftedProducts(packed, scale));
+    }
+    return frame;
+}
+#endif
 
 } // namespace
 
@@ -342,6 +407,12 @@ template <bool OneLevel>
 size_t SpuVoice::renderFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step,
                              const s16* levels) const
 {
+    [[maybe_unused]] const size_t start = frame;
+#if defined(__x86_64__)
+    static const bool hasWideVectors = __builtin_cpu_supports("avx2");
+    if (hasWideVectors)
+        frame = renderEights<OneLevel>(samples_.data(), out.data(), frame, end, counter, step, levels);
+#endif
 #if defined(__SSE2__)
     const auto shiftedProducts = [](__m128i a, __m128i b) {
         return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(a, b), 1), _mm_srli_epi16(_mm_mullo_epi16(a, b), 15));
@@ -355,7 +426,7 @@ size_t SpuVoice::renderFours(std::span<s16> out, size_t frame, size_t end, u32& 
                                                    load(&samples_[second >> kCounterFractionBits]));
         return _mm_madd_epi16(shiftedProducts(weights, samples), _mm_set1_epi16(1));
     };
-    for (const size_t start = frame; frame + 4 <= end; frame += 4) {
+    for (; frame + 4 <= end; frame += 4) {
         const __m128 low = _mm_castsi128_ps(products(counter, counter + step));
         const __m128 high = _mm_castsi128_ps(products(counter + 2 * step, counter + 3 * step));
         counter += 4 * step;
