@@ -5,6 +5,8 @@
 #include "sound/movie/Mdec.h"
 #include "sound/movie/MovieBitstream.h"
 
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -69,7 +71,6 @@ public:
     {
         window_ <<= count;
         held_ -= count;
-        used_ += count;
     }
 
     u32 read(u32 count)
@@ -79,7 +80,8 @@ public:
         return bits;
     }
 
-    bool overran() const { return used_ > 8 * bytes_.size(); }
+    /// The bits taken are those of the words read but for those still held.
+    bool overran() const { return 8 * offset_ - held_ > 8 * bytes_.size(); }
 
 private:
     static constexpr size_t kRefillWords = 3;
@@ -88,8 +90,16 @@ private:
     void refill()
     {
         u64 words = 0;
-        for (size_t word = 0; word < kRefillWords; ++word)
-            words = words << 16 | wordAt(offset_ + 2 * word);
+        if (offset_ + sizeof words <= bytes_.size()) [[likely]] {
+            // Four words at once, the first of them in the lowest bits, turned round so that it is in the highest.
+            std::memcpy(&words, &bytes_[offset_], sizeof words);
+            words = std::rotl(words, 32);
+            words = (words & 0x0000'FFFF'0000'FFFFu) << 16 | (words >> 16 & 0x0000'FFFF'0000'FFFFu);
+            words >>= 16;
+        } else {
+            for (size_t word = 0; word < kRefillWords; ++word)
+                words = words << 16 | wordAt(offset_ + 2 * word);
+        }
         window_ |= words << (16 - held_);
         held_ += 16 * kRefillWords;
         offset_ += 2 * kRefillWords;
@@ -106,7 +116,6 @@ private:
     size_t offset_ = 0;
     u64 window_ = 0;
     u32 held_ = 0;
-    u64 used_ = 0;
 };
 
 } // namespace bitstream
