@@ -18,6 +18,14 @@ namespace mdec {
 
 constexpr size_t kSide = kMdecBlockSide;
 
+/// For each place in the code order, the bit of the row that it lies in.
+constexpr std::array<u8, kMdecBlockSize> kRowBits = [] {
+    std::array<u8, kMdecBlockSize> bits{};
+    for (size_t index = 0; index < kMdecBlockSize; ++index)
+        bits[index] = static_cast<u8>(1u << kZigZag[index] / kSide);
+    return bits;
+}();
+
 /// Takes blocks from the codes one after the other and runs the transform's two products in 16-bit halves, which the
 /// processor multiplies eight at a time into exact 32-bit sums.
 ///
@@ -80,23 +88,31 @@ private:
         usedRows_ = 0;
         // Kept apart from the members while the codes are read, where the compiler could not tell it from theirs.
         u32 usedRows = 0;
-        const auto put = [&](size_t place, s32 value) {
-            coefficients_[place] = static_cast<s16>(std::clamp(value, -1024, 1023));
-            usedRows |= 1u << place / kSide;
+        const auto put = [&](size_t index, s32 value) {
+            coefficients_[kZigZag[index]] = static_cast<s16>(std::clamp(value, -1024, 1023));
+            usedRows |= kRowBits[index];
         };
         put(0, mdecLevel(first) * (scale == 0 ? 2 : quantisers[0]));
+        // A scale of 0 leaves the quantisers out. The two loops keep the test out of each coefficient.
+        const bool whole =
+            scale == 0
+                ? readRest(put, [](s32 level, size_t) { return 2 * level; })
+                : readRest(put, [&](s32 level, size_t index) { return (level * scale * quantisers[index] + 4) / 8; });
+        usedRows_ = usedRows;
+        return whole;
+    }
 
+    /// The codes after a block's first, up to its end or the end of its places.
+    bool readRest(const auto& put, const auto& dequantised)
+    {
         for (size_t index = 0; index < kMdecBlockSize - 1;) {
             u16 code;
             if (!codes_.next(code))
                 return false;
             index += mdecRun(code) + 1;
-            if (index < kMdecBlockSize) {
-                const s32 level = mdecLevel(code);
-                put(kZigZag[index], scale == 0 ? 2 * level : (level * scale * quantisers[index] + 4) / 8);
-            }
+            if (index < kMdecBlockSize)
+                put(index, dequantised(mdecLevel(code), index));
         }
-        usedRows_ = usedRows;
         return true;
     }
 
