@@ -62,9 +62,10 @@ void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 ga
     }
 }
 
-/// Both sides of a voice at once, where neither sweeps nor is turned down, the common case.
-void mixVoice(const Run& samples, size_t frames, std::array<SweptVolume, 2>& volume, s32 gain,
-              std::array<RunSum, 2>& sums)
+/// Both sides of a voice at once, where neither sweeps nor is turned down, the common case. Built twice, the one
+/// for processors with the wider vectors taking twice the frames at a time.
+__attribute__((target_clones("avx2", "default"))) void
+mixVoice(const Run& samples, size_t frames, std::array<SweptVolume, 2>& volume, s32 gain, std::array<RunSum, 2>& sums)
 {
     if (volume[0].sweeping || volume[1].sweeping || gain != kUnityGain) {
         for (size_t side = 0; side < 2; ++side)
