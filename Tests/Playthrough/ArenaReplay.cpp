@@ -64,11 +64,11 @@ void acceptTheBout(ReplayPilot& pilot)
         << "the versus screen never gives way to the bout";
 }
 
-/// The direction that drives the party's gear at its opponent: up while the camera stands on side 0, down on side 1,
-/// where the gears have changed places on the screen.
+/// The direction that drives the party's gear at its opponent, as the screen shows them: right while the camera
+/// stands on side 1, where the party's gear is on the left, and left on side 0.
 PadButton forward(ReplayPilot& pilot)
 {
-    return arenaOf(pilot)->arena().camera.sideFlag ? PadButton::Down : PadButton::Up;
+    return arenaOf(pilot)->arena().camera.sideFlag ? PadButton::Right : PadButton::Left;
 }
 
 /// Forward and a blow, square and circle in turn, a quarter of a second a beat, until a gear is knocked out and

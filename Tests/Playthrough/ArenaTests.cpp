@@ -130,12 +130,15 @@ protected:
             const SkirrowArenaState state = arena()->arena().state;
             return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
         };
+        // Forward is toward the opponent on the screen: right while the camera stands on side 1, where the party's
+        // gear is on the left, and left on side 0.
         for (int beat = 0; beat < 800 && arena() && fighting(); ++beat) {
             eachBeat();
-            game.press(Up);
+            const platform::Key forward = arena()->arena().camera.sideFlag ? Right : Left;
+            game.press(forward);
             game.tap(beat % 2 ? squareKey() : circleKey());
             game.runSeconds(0.25);
-            game.release(Up);
+            game.release(forward);
         }
         for (int press = 0; press < 10 && arena(); ++press) {
             ASSERT_FALSE(fighting()) << "nobody is knocked out";

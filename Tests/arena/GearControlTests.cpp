@@ -58,27 +58,81 @@ struct GearControl : testing::Test {
 TEST_F(GearControl, AfterTwoChangesOfCameraSideTheControlsAreAsTheyWere)
 {
     ASSERT_TRUE(gear().status.has(CameraSide)) << "where a reset leaves the gear";
+    EXPECT_EQ(gear().stickAngleOffset, 1024 + 2048);
     arena->camera.sideFlag = true;
     const auto directionOfLeft = [&] {
         for (s32 frame = 0; frame < 20; ++frame)
             gear().readInput(*arena, held(button::Left));
-        return gear().stickDirection;
+        return gear().stickDirection & 0xFFF;
     };
     const s32 before = directionOfLeft();
-    EXPECT_EQ(gear().stickAngleOffset, 2048);
     const s32 headingBase = gear().headingBase, headingOffset = gear().headingOffset;
     arena->camera.sideFlag = false;
     const s32 across = directionOfLeft();
-    EXPECT_EQ(gear().stickAngleOffset, 0);
-    EXPECT_EQ(across, before - 2048) << "the gears have changed sides on the screen";
+    EXPECT_EQ(gear().stickAngleOffset, 1024);
+    EXPECT_EQ(across, (before - 2048) & 0xFFF) << "the gears have changed sides on the screen";
     // The heading turns half round once for each change, not on every frame after it.
     EXPECT_EQ(gear().headingBase, headingBase + 2048);
     EXPECT_EQ(gear().headingOffset, headingOffset + 2048);
     arena->camera.sideFlag = true;
     EXPECT_EQ(directionOfLeft(), before);
-    EXPECT_EQ(gear().stickAngleOffset, 2048);
+    EXPECT_EQ(gear().stickAngleOffset, -1024);
     EXPECT_EQ(gear().headingBase, headingBase + 4096);
     EXPECT_EQ(gear().headingOffset, headingOffset + 4096);
+}
+
+// The gears stand on the x axis, gear 0 at the smaller x, so the bearing from gear 1 to gear 0 is -1024. The fight
+// camera stands a quarter turn to one side of it: on side 1 at bearing -2048, on the -z side of the gears looking
+// toward +z, and with y growing down the screen's right (down x forward) is +x; on side 0 at bearing 0, on the +z
+// side looking toward -z, with the screen's right at -x. Up leads into the screen. Either gear goes the way the
+// screen shows, so on side 1 right takes gear 0 to its opponent and left takes gear 1 to its.
+TEST_F(GearControl, EachDirectionMovesEitherGearThatWayOnTheScreen)
+{
+    struct Case {
+        bool cameraSide;
+        u16 button;
+        s32 alongX, alongZ;
+    };
+    constexpr std::array<Case, 8> kCases{{
+        {true, button::Right, 1, 0},
+        {true, button::Left, -1, 0},
+        {true, button::Up, 0, 1},
+        {true, button::Down, 0, -1},
+        {false, button::Right, -1, 0},
+        {false, button::Left, 1, 0},
+        {false, button::Up, 0, -1},
+        {false, button::Down, 0, 1},
+    }};
+    // A full stick then drives 16 units a frame.
+    file.body.baseRate = 256;
+    file.body.kept15 = 16;
+    for (const Case& c : kCases) {
+        for (u32 side = 0; side < 2; ++side) {
+            for (SkirrowGear& each : arena->gears)
+                each.reset(*arena);
+            arena->gears[1].position = {16512, 0, 16256};
+            arena->gears[0].position = {16000, 0, 16256};
+            arena->camera.sideFlag = c.cameraSide;
+            arena->bout.bearing = -1024;
+            arena->bout.groundDistance = 512;
+            SkirrowGear& walker = arena->gears[side];
+            const LongVector start = walker.position;
+            for (s32 frame = 0; frame < 40; ++frame) {
+                SkirrowInput input;
+                input.ports[side] = {.kind = SkirrowPortKind::Digital, .held = c.button};
+                walker.readInput(*arena, input);
+                walker.tickTimers(*arena);
+                walker.processCommands(*arena);
+                walker.integrate(*arena);
+                walker.followGround(*arena);
+            }
+            const s32 dx = walker.position.x - start.x, dz = walker.position.z - start.z;
+            const s32 along = c.alongX * dx + c.alongZ * dz, across = c.alongX * dz - c.alongZ * dx;
+            EXPECT_GT(along, 200) << "camera side " << c.cameraSide << ", button " << c.button << ", gear " << side;
+            EXPECT_LT(std::abs(across), along / 4)
+                << "camera side " << c.cameraSide << ", button " << c.button << ", gear " << side;
+        }
+    }
 }
 
 TEST_F(GearControl, ADirectionButtonRampsItsThrustUntilTheStickCounts)

@@ -36,6 +36,17 @@ TEST(SkirrowRing, AGearMovingOutwardAtTheEdgeStopsAtTheRing)
     EXPECT_EQ(inward, (LongVector{-40, 0, 0}));
 }
 
+TEST(SkirrowRing, TheRingIsMeasuredByTheConsolesSquareRoot)
+{
+    // 13,662 and 8,367 from the centre: 256,656,933, whose table root is 2 x floor(512 x sqrt(244)) = 15,994,
+    // though it lies 16,020 away. The gear goes on as it was moving.
+    const LongVector position{kCentre + 13662 - 43, 40, kCentre + 8367 - 57};
+    LongVector velocity{43, 40, 57};
+    keepInsideRing(position, velocity, kSkirrowRingRadius, -216);
+    EXPECT_EQ(velocity, (LongVector{43, 40, 57}));
+    EXPECT_GT(trueDistance({position.x + velocity.x, 0, position.z + velocity.z}), 16020);
+}
+
 TEST(SkirrowRing, AGearSlidingRoundTheEdgeIsDrawnBackInside)
 {
     // On a diagonal, with fast movement along the ring that alone would carry it out.

@@ -12,6 +12,7 @@
 #include "graphics/model/MdlLighting.h"
 #include "graphics/vram/VramImage.h"
 #include "kernel/geometry/GteContext.h"
+#include "kernel/geometry/SquareRoot.h"
 #include "text/TextContext.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/codec/GlyphCode.h"
@@ -457,12 +458,13 @@ TEST_F(ArenaVisit, AMatchAgainstTheComputerIsPresentedThenFoughtFromTheStartingP
     ASSERT_OK(frames(1));
     EXPECT_TRUE(program().continuous());
 
-    // The computer fights on; both stay within the ring.
+    // The computer fights on; both stay within the ring, as the ring measures it: by the console's square root,
+    // which reads up to 28 units short at that distance.
     for (int frame = 0; frame < 600; ++frame) {
         ASSERT_OK(frames(1, frame % 40 < 20 ? PadButtons(PadButton::Right) : PadButtons(PadButton::Square)));
         for (const SkirrowGear& gear : arena().gears) {
-            const s64 dx = gear.position.x - 16256, dz = gear.position.z - 16256;
-            ASSERT_LE(dx * dx + dz * dz, s64{16000} * 16000);
+            const s32 dx = gear.position.x - 16256, dz = gear.position.z - 16256;
+            ASSERT_LE(squareRoot(dx * dx + dz * dz), 16000) << "frame " << frame;
         }
     }
 }

@@ -585,9 +585,9 @@ private:
             const SkirrowArenaState state = game.runner().arenaProgram()->arena().state;
             return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
         };
-        // Up drives the party's gear at its opponent while the camera stands on side 0, down on side 1, where the
-        // gears have changed places on the screen; square and cross are its first two blows.
-        const auto forward = [&] { return game.runner().arenaProgram()->arena().camera.sideFlag ? Down : Up; };
+        // The party's gear goes at its opponent the way the screen shows it: right while the camera stands on side 1,
+        // where the party's gear is on the left, and left on side 0; square and cross are its first two blows.
+        const auto forward = [&] { return game.runner().arenaProgram()->arena().camera.sideFlag ? Right : Left; };
         for (int beat = 0; beat < 800 && game.runner().arenaProgram() && fighting(); ++beat) {
             const auto key = forward();
             game.press(key);

@@ -37,8 +37,7 @@ void followCameraSide(SkirrowGear& gear, const SkirrowArena& arena)
     const bool cameraSide = arena.camera.sideFlag;
     if (cameraSide == gear.status.has(SkirrowGearStatus::CameraSide))
         return;
-    // What a reset gives on side 1, so that after two changes of side the controls are as they were.
-    gear.stickAngleOffset = static_cast<s16>(gear.baseStickAngleOffset + (cameraSide ? kSkirrowStickTurn : 0));
+    gear.stickAngleOffset = cameraSide ? static_cast<s16>(-gear.baseStickAngleOffset) : gear.baseStickAngleOffset;
     if (cameraSide)
         gear.status.set(SkirrowGearStatus::CameraSide);
     else

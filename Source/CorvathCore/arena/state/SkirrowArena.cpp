@@ -11,6 +11,8 @@ SkirrowArena::SkirrowArena(const SkirrowData& data, u32& seed, SkirrowSound* sou
 {
     voices.sound = sound;
     gears[1].status.set(SkirrowGearStatus::Side);
+    for (u32 side = 0; side < gears.size(); ++side)
+        gears[side].baseStickAngleOffset = skirrowBaseStickAngleOffset(side);
     text.tables = &data;
 }
 

@@ -15,8 +15,16 @@
 
 namespace corvath {
 
-/// Half a turn: the stick angle offset on the camera's side 1, where a reset leaves it.
+/// Half a turn: what a reset and the practice partner add to the base stick-angle offset.
 inline constexpr s16 kSkirrowStickTurn = 2048;
+
+/// The fight camera looks at the two gears from the side, so a stick straight up has to turn a quarter from the
+/// opponent, into the screen: a quarter one way for side 0 and the other way for side 1, whose opponent is the
+/// other way round. Negating it, or adding `kSkirrowStickTurn`, is then the same turn.
+constexpr s16 skirrowBaseStickAngleOffset(u32 side)
+{
+    return side == 0 ? 1024 : -1024;
+}
 
 /// Bits of `SkirrowGear::status`.
 enum class SkirrowGearStatus : u32 {
@@ -142,11 +150,11 @@ struct SkirrowGear {
     SkirrowActionState actionState = SkirrowActionState::Free;
     SkirrowMotionState previousMotionState = SkirrowMotionState::Standing;
     std::array<s16, 2> timers{};
-    /// What a reset, a change of camera side and the practice partner build the offset from. No rule of the arena
-    /// gives it a value, so it keeps the 0 it starts with.
+    /// What a reset, a change of camera side and the practice partner build the offset from: the arena gives each
+    /// side its `skirrowBaseStickAngleOffset`.
     s16 baseStickAngleOffset = 0;
-    /// The base, plus `kSkirrowStickTurn` while the camera stands on side 1: the gears change sides on the screen
-    /// when the camera does.
+    /// The base, negated while the camera stands on side 1: the gears change sides on the screen when the camera
+    /// does. A reset leaves the base plus `kSkirrowStickTurn`, the same turn for a quarter-turn base.
     s16 stickAngleOffset = 0;
     Flags<SkirrowGearStatus> status{};
     /// Bits 0-1 this frame's movement sound, 2-3 the last frame's, 4 a fall's landing sounded, 5 lit by the
