@@ -263,9 +263,9 @@ TEST(SkirrowPadSummary, ButtonsAddUpOverTheFrameAndTheStickIsTheLast)
     EXPECT_EQ(pads.ports[0].held, 0x1020);
     EXPECT_EQ(pads.ports[0].pressed, 0x0020);
     EXPECT_EQ(pads.ports[0].repeat, 0x1000);
-    // The second stick byte is x.
-    EXPECT_EQ(pads.ports[0].stickX, 200);
-    EXPECT_EQ(pads.ports[0].stickY, 90);
+    // The first stick byte is the pad's x.
+    EXPECT_EQ(pads.ports[0].stickX, 90);
+    EXPECT_EQ(pads.ports[0].stickY, 200);
     EXPECT_EQ(pads.ports[0].kind, 4);
     // An empty port reads as a digital pad at rest.
     EXPECT_EQ(pads.ports[1].kind, 1);

@@ -106,11 +106,15 @@ TEST_F(SkirrowProgram, KeepsTheMotionsThatGoOnAndThoseThatDoNot)
     EXPECT_EQ(tables.motionPairs[7].next, 35);
     EXPECT_EQ(tables.motionPairs[5].next, kSkirrowNone);
     EXPECT_EQ(tables.motionPairs[0].end, SkirrowMotionEnd::Chain);
-    // The d-pad's up and down are the stick's top and bottom; both at once are its middle.
-    EXPECT_EQ(tables.dpadTableA[1], 0x00);
-    EXPECT_EQ(tables.dpadTableA[4], 0xFF);
-    EXPECT_EQ(tables.dpadTableA[5], 0x80);
-    EXPECT_EQ(tables.dpadTableB[2], 0xFF);
+    // The d-pad's left and right are the ends of the stick's y, up and down those of its x; both at once are the
+    // middle.
+    EXPECT_EQ(tables.dpadTableA[8], 0x00);
+    EXPECT_EQ(tables.dpadTableA[2], 0xFF);
+    EXPECT_EQ(tables.dpadTableA[10], 0x80);
+    EXPECT_EQ(tables.dpadTableA[1], 0x80);
+    EXPECT_EQ(tables.dpadTableB[1], 0x00);
+    EXPECT_EQ(tables.dpadTableB[4], 0xFF);
+    EXPECT_EQ(tables.dpadTableB[5], 0x80);
 }
 
 TEST_F(SkirrowProgram, TextsAreFoundByTheirLoadsAndLists)

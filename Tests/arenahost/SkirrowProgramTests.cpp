@@ -529,6 +529,43 @@ TEST_F(ArenaVisit, PracticeStartsInTheBoutAndTakesTheSecondPadForTheSecondContro
     EXPECT_TRUE(program().readsSecondPort());
 }
 
+// An analogue stick pushed one way steers as the d-pad's button for that way does, and the one held away from the
+// opponent is the stick held backward. The practice partner stands still.
+TEST_F(ArenaVisit, TheAnalogueStickSteersAsTheDpadDoesAndBackwardIsAwayFromTheOpponent)
+{
+    struct Way {
+        PadButton button;
+        u8 stickX, stickY;
+    };
+    constexpr std::array<Way, 4> kWays{{{PadButton::Up, 128, 0},
+                                        {PadButton::Right, 255, 128},
+                                        {PadButton::Down, 128, 255},
+                                        {PadButton::Left, 0, 128}}};
+    const auto steer = [](const PadSample& pushed) {
+        BootedGame visit;
+        visit.kernel->request.arenaSetup = {0, 1, 0, 1, 0, 0};
+        EXPECT_OK(visit.start(ProgramId::Arena));
+        EXPECT_OK(visit.runFrames(100));
+        for (int frame = 0; frame < 12; ++frame) {
+            std::vector<PadSample> samples(static_cast<size_t>(visit.runner->vblanksPerFrame()), pushed);
+            EXPECT_OK(visit.runner->runFrame(samples));
+        }
+        const SkirrowGear& gear = visit.runner->arenaProgram()->arena().gears[0];
+        return std::pair{gear.stickDirection & 0xFFF, gear.status.has(SkirrowGearStatus::StickBackward)};
+    };
+    int backward = 0;
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(way.button));
+        const auto [direction, heldBackward] = steer({.buttons = way.button});
+        PadSample stick{.buttons = way.button, .stickButtons = way.button, .stickX = way.stickX, .stickY = way.stickY};
+        stick.flags.set(PadSampleFlag::Analogue);
+        EXPECT_EQ(steer(stick), std::pair(direction, heldBackward));
+        EXPECT_EQ(heldBackward, direction == 2048);
+        backward += heldBackward;
+    }
+    EXPECT_EQ(backward, 1);
+}
+
 // Each of the fourteen partners is picked in the practice pause's AI row, one step right at a time, and plays once
 // the practice is taken up again: the computer plays side 1, but for CONTROLLER2, which hands it to the second pad.
 TEST_F(ArenaVisit, ThePracticePausePicksEachPartnerWhichThenPlays)

@@ -452,8 +452,8 @@ void placeDrawingTables(MemoryImage& program)
     program.place("the colour ramp", program.addressOf(kPlaces.colourRamp), ramp(0x000000, 0xFFF0D0, 256));
 }
 
-/// The stick bytes that each value of a digital pad's four direction bits (up, right, down, left) stands for: y,
-/// then x. Opposite directions cancel.
+/// The stick bytes that each value of a digital pad's four direction bits (up, right, down, left) stands for, as
+/// the gears name them: y across, from left to right, then x from up to down. Opposite directions cancel.
 void placeDpadTables(DiscBuilder& disc)
 {
     constexpr SkirrowReleaseTables kPlaces{};
@@ -463,8 +463,8 @@ void placeDpadTables(DiscBuilder& disc)
             const bool lo = bits & low, hi = bits & high;
             return static_cast<u8>(lo == hi ? 0x80 : lo ? 0x00 : 0xFF);
         };
-        y[bits] = axis(1, 4);
-        x[bits] = axis(8, 2);
+        y[bits] = axis(8, 2);
+        x[bits] = axis(1, 4);
     }
     disc.executable().place("the d-pad's stick y bytes", kPlaces.dpadTableA, y);
     disc.executable().place("the d-pad's stick x bytes", kPlaces.dpadTableB, x);

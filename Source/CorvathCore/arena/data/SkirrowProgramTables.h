@@ -124,7 +124,8 @@ struct SkirrowProgramTables {
     std::array<SkirrowSoundList, kSkirrowSoundLists> soundLists{};
     std::array<SkirrowMoveCommands, kSkirrowMoves> specialMoveCommands{};
     std::array<u16, kSkirrowLinkedEffects> linkedEffects{};
-    /// The stick's y byte (A) and x byte (B) that each value of a digital pad's four direction bits stands for.
+    /// The stick's y byte (A) and x byte (B) that each value of a digital pad's four direction bits stands for, as
+    /// the gears name a port entry's stick bytes: y across, x up and down.
     std::array<u8, 16> dpadTableA{};
     std::array<u8, 16> dpadTableB{};
     ArctangentTable arctangents{};

@@ -29,7 +29,7 @@ SkirrowPortEntry portEntry(const PadReading& reading, const PadPort& port)
             .held = reading.held.bits(),
             .pressed = reading.pressed.bits(),
             .word = reading.repeat.bits(),
-            .stick = {reading.stickY, reading.stickX},
+            .stick = {reading.stickX, reading.stickY},
             .stickDirections = reading.stick.bits(),
             .padType = port.portStatus};
 }

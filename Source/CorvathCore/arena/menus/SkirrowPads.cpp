@@ -18,8 +18,8 @@ SkirrowPadSummary summarisePads(std::span<const SkirrowInput> records)
         }
         const SkirrowPortEntry& last = records.back().ports[side];
         port.kind = last.kind == SkirrowPortKind::Empty ? 1 : static_cast<u8>(last.kind);
-        port.stickX = last.stick[1];
-        port.stickY = last.stick[0];
+        port.stickX = last.stick[0];
+        port.stickY = last.stick[1];
         port.flag = last.spare;
     }
     return summary;

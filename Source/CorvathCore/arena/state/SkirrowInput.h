@@ -18,7 +18,8 @@ struct SkirrowPortEntry {
     u16 held = 0;
     u16 pressed = 0;
     u16 word = 0;
-    /// 128 is the centre. The gears take the second as the stick's x and the first as its y.
+    /// The pad's stick across, then up and down, as the pad gives them; 128 is the centre. The gears take the
+    /// second as their stick's x, the axis that their up and down thrusts follow, and the first as its y.
     std::array<u8, 2> stick{128, 128};
     /// The direction buttons that the stick made.
     u16 stickDirections = 0;
