@@ -91,6 +91,16 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    /// The name that the running Menu gives a save made at the story's present value.
+    std::string placeOfTheStory()
+    {
+        const MainMenu* running = menu();
+        const std::optional<ByteSpan> place =
+            running ? running->menuFiles->savePlaceName(game.kernel().gameState.variable(kStoryVariable))
+                    : std::nullopt;
+        return place ? decodeGameText(cutGameText(*place)) : std::string();
+    }
+
     /// The text of the window that opened last, as the player reads it.
     std::string newestWindowText()
     {
@@ -110,7 +120,15 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
     state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
     ASSERT_TRUE(state.joinedCharacters() & state.availableCharacters() & 1 << kIsa);
-    ASSERT_TRUE(wakeOnTheSecondDisc(game, pictured));
+    // The save for the road, which wakes by the fire, is named after it; one made at the valley's end after the valley.
+    std::string roadSave;
+    const auto named = [&](std::string_view page) {
+        if (page == "the disc change")
+            roadSave = placeOfTheStory();
+        pictured(page);
+    };
+    ASSERT_TRUE(wakeOnTheSecondDisc(game, named));
+    EXPECT_EQ(roadSave, "The shepherd's fire");
     EXPECT_EQ(game.kernel().request.discIndex, 1u);
 
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
@@ -119,6 +137,7 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     game.runSeconds(3);
     press(Enter);
     ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+    EXPECT_EQ(placeOfTheStory(), "The valley's end");
     EXPECT_EQ(game.kernel().request.menuMode, main_mode::kSavePrompt);
     // The cleared game goes on with the party that came to the valley's end, not with the friend who waited.
     EXPECT_EQ(game.kernel().gameState.party(), (PartySlots{0, 1, kBram}));

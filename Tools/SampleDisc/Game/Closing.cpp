@@ -5,6 +5,7 @@
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 
 namespace sample {
 namespace {
@@ -41,6 +42,13 @@ bramStaysBehind:
 bramCameOn:
 )";
 
+/// The party has come to the valley's end: the story steps on past the disc change's value, which names a save after
+/// the shepherd's fire, so that a save made here is named after the valley.
+std::string valleysEndStory()
+{
+    return concat("    SetVar var[000] #", kValleysEndStory, "\n");
+}
+
 /// The last words, said once the map has faded in.
 constexpr std::string_view kClosingWords = R"(
     HideFieldHud
@@ -62,10 +70,11 @@ theEnd:
 
 void addClosing(DiscBuilder& disc)
 {
+    const std::string director = concat(kWhoeverWaitedStaysBehind, valleysEndStory());
     MapArt closing = mapOf(kPlan, buildScenery(),
                            scriptText({.waysIn = {{0, 0, Facing::North}},
                                        .song = SongNumber::Morning,
-                                       .director = kWhoeverWaitedStaysBehind,
+                                       .director = director,
                                        .opening = kClosingWords,
                                        .actors = std::string(kClosingLoop)}),
                            partyActors({0, 0, 0}));

@@ -769,9 +769,10 @@ Bytes mainMenuProgram()
                   std::array<u8, 16>{44, 45, 46, 47, 48, 49, 14, 50, 44, 45, 46, 47, 48, 49, 15, kEmptyPrompt});
 
     // A save is named by its story value, which stays at the new game's all through the first disc but on the
-    // shepherd's patch: the village square below the value that the patch steps to, the shepherd's fire from there to
-    // the value at which the second disc begins, the valley's end from there on, for the save that the disc change
-    // offers and for the cleared game's.
+    // shepherd's patch: the village square below the value that the patch steps to, the shepherd's fire from there up
+    // to the value at which the second disc begins, which the save that the disc change offers keeps (it wakes by the
+    // fire), and the valley's end from the value that the valley steps to on, for saves made there and the cleared
+    // game's.
     std::array<u16, kPlaceNames> keys{};
     std::array<u16, kPlaceNames> offsets{};
     const Bytes square = gameText("The village square");
@@ -779,7 +780,7 @@ Bytes mainMenuProgram()
     const Bytes valleysEnd = gameText("The valley's end");
     keys.fill(0xFFFF);
     keys[0] = kByTheFireStory;
-    keys[1] = kSecondDiscStory;
+    keys[1] = kValleysEndStory;
     offsets.fill(static_cast<u16>(square.size() + fire.size()));
     offsets[0] = 0;
     offsets[1] = static_cast<u16>(square.size());

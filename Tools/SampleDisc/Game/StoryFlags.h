@@ -25,6 +25,9 @@ enum class StoryFlag : u16 {
 /// The story value (script variable 0) that the shepherd's fire steps on to as it sends the party on to the second
 /// disc: where the game's own first disc ends, and so where the Menu lets a Disc 2 expansion take over.
 inline constexpr u16 kSecondDiscStory = 249;
+/// The story value once the party wakes at the valley's end: one past the disc change's, so that a save made there is
+/// named after the valley, while the save for the road, made by the fire and waking there, is named after the fire.
+inline constexpr u16 kValleysEndStory = kSecondDiscStory + 1;
 /// The story value while the beaten party lies on the shepherd's patch, where a save is named after his fire; it goes
 /// back to the new game's as the party walks home. It stays in the new game's chapter and in its era of the world map.
 inline constexpr u16 kNewGameStory = 0;
