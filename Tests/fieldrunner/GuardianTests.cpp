@@ -2,6 +2,7 @@
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
+#include "field/effects/FieldEffects.h"
 #include "field/state/ScriptVariables.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
@@ -173,8 +174,20 @@ TEST_F(Guardian, LeftOnAnotherMapIsNotShownOnTheSquare)
         game.setVariable(story, aboard ? static_cast<u16>(storyWord | sample::storyBit(sample::StoryFlag::WrenAboard))
                                        : storyWord);
         ASSERT_OK(field.start());
+        ASSERT_OK(field.step(30));
         EXPECT_TRUE(field.state().actorSlots[kGuardian].isHidden()) << "the guardian stands in the well";
         EXPECT_EQ(field.actor(kGuardian).x(), 0);
+        // Nor its lantern, which would hang at the well's edge, glowing.
+        EXPECT_TRUE(field.state().actorSlots[sample::square::Lantern].isHidden()) << "the lantern hangs by the well";
+        const auto& slots = field.state().effects->slots;
+        EXPECT_TRUE(std::ranges::none_of(slots, [](const EffectSlot& slot) {
+            return slot.busy && slot.owner == static_cast<s16>(kGuardian);
+        })) << "the lantern glows by the well";
+        // And nobody climbs into it there.
+        field.leader().position = field.actor(kGuardian).position - LongVector{0, 0, 60 << 16};
+        ASSERT_OK(field.press(kClimbKey));
+        ASSERT_OK(field.step(24));
+        EXPECT_EQ(field.state().messageWindows->openMask, 0u) << "Wren climbs into a guardian that is not there";
     }
 }
 

@@ -237,19 +237,27 @@ closed:
     SetFacingCode 1
 ; Its own sprite shows it, but a guardian that Wren left on another map, whose number its parking place keeps, is
 ; not here: it stays hidden as it was parked.
-    SetVar var[418] var[02A]
-    AndVar var[418] #0x0FFF
+    Call whereParked
     If var[418] == #)",
                     kSquareMap, R"( else guardianAway
     End
 guardianAway:
     Hide
     End
+; The map that the guardian's parking place names, into var[418].
+whereParked:
+    SetVar var[418] var[02A]
+    AndVar var[418] #0x0FFF
+    Return
 )",
                     scriptOf(Guardian, 1), R"(
 ; Wren is aboard while its flag is set. The chest's flag and the keeper's share its word. Boarding brings the
 ; guardian to where Wren stands for a moment, so that he steps into it there; then the empty guardian goes back to
-; wait out of his way where it was parked, and he climbs out beside it there.
+; wait out of his way where it was parked, and he climbs out beside it there. A guardian parked on another map keeps
+; no watch here: it lights no lantern, where its place is cleared to, and nobody boards it.
+    Call whereParked
+    If var[418] == #)",
+                    kSquareMap, R"( else guardianAwayIdle
     Call lightLantern
 guardianWatch:
     ClearButtonLatch
@@ -268,6 +276,9 @@ guardianLetGo:
     Wait #1
     IfButtonHeld 0x02 guardianWatch
     Jump guardianLetGo
+guardianAwayIdle:
+    Wait #1
+    Jump guardianAwayIdle
 guardianBoard:
     IfActorWithinDistance party0 #)",
                     kBoardingReach, R"( guardianWatch
@@ -348,6 +359,9 @@ lanternLit:
 ; map in gear mode puts back: he is set on foot and climbs in again where he stands, as he did.
 )",
                     scriptOf(Guardian, 4), R"(
+    Call whereParked
+    If var[418] == #)",
+                    kSquareMap, R"( else resumedEmpty
     Call lightLantern
     IfFlag )",
                     flagText(StoryFlag::WrenAboard), R"( resumedEmpty
@@ -359,6 +373,14 @@ resumedEmpty:
                     scriptOf(Lantern, 0), R"(
     SetGearModel #)",
                     kLanternModel, R"(
+; It hangs from the guardian's hand, and is not here while the guardian is parked on another map.
+    SetVar var[418] var[02A]
+    AndVar var[418] #0x0FFF
+    If var[418] == #)",
+                    kSquareMap, R"( else lanternAway
+    End
+lanternAway:
+    Hide
     End
 )",
                     scriptOf(Greeter, 0), "\n", talkerBody(), R"(    SetSprite #2 #0
