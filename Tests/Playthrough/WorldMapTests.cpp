@@ -252,6 +252,31 @@ TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShow
     EXPECT_EQ(world().trigger.nameMessage, 4) << "the strand is not named beside the wreck";
 }
 
+// The message log darkens the screen by twice the windows' colour: nothing of the minimap, its letters among them,
+// shows through it in the bluish tint that a white texel keeps.
+TEST(WorldMapPicture, TheMinimapLeavesNothingUnderTheMessageLog)
+{
+    Playthrough game({.discs = {1}, .drawOnlyPictures = true});
+    game.writeSettings("balance.encounters = none");
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    game.tap(Left);
+    game.runSeconds(1);
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_TRUE(walkOverTheStile(game));
+    ASSERT_TRUE(islandUncovers(game));
+    game.tap(platform::Key{"L"});
+    ASSERT_TRUE(game.screen().IsMessageLogOpen());
+    const platform::Image picture = game.picture();
+    int tinted = 0;
+    for (int y = picture.size.height / 2; y < picture.size.height; ++y)
+        for (int x = picture.size.width * 3 / 5; x < picture.size.width; ++x) {
+            const std::uint8_t* pixel = picture.pixel(x, y);
+            tinted += pixel[2] > pixel[0] + 32 ? 1 : 0;
+        }
+    EXPECT_EQ(tinted, 0) << "pixels of the minimap show through the log";
+}
+
 TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtTheMeadowsEntrance)
 {
     leaveTheMeadowByTheStile();

@@ -58,7 +58,9 @@ std::vector<Colour15> skyPalette()
     colours[Mark] = colourOf(0x302418);
     colours[MapEdge] = colourOf(0x182838);
     colours[MapPlace] = colourOf(0xF8C030);
-    colours[MapLetterInk] = colourOf(0xF8F8F0);
+    // The letters are cream rather than white: the message log darkens the screen by twice the windows' colour
+    // (0x88, 0x76, 0x54), which leaves nothing of this ink, where a white letter would still show through it in blue.
+    colours[MapLetterInk] = colourOf(0xF8E8A0);
     return colours;
 }
 
