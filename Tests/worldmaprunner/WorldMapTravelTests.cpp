@@ -374,5 +374,27 @@ TEST_F(IslandFixture, WalkingInTheWildStartsTheRatsBattle)
     EXPECT_NE(game.kernel->request.sharedRecord, nullptr);
 }
 
+// Every era travels the island with the scene objects of its own: the island holds each model they move.
+TEST(IslandEras, EachEraTravelsTheIslandWithTheModelsItsSceneObjectsMove)
+{
+    // A story value in each era, by the sample's thresholds (0, 200, 400 and a hundred more for each after).
+    for (const u16 story : {0, 150, 250, 450, 550, 650, 750, 850, 950}) {
+        SCOPED_TRACE("story value " + std::to_string(story));
+        BootedGame game;
+        game.kernel->gameState.setPlaceWord8992(kIsland);
+        game.kernel->gameState.setBlockWord(kEntrance, 1);
+        game.kernel->gameState.setVariable(kStoryVariable, story);
+        Result<std::unique_ptr<Program>> made = WorldMapProgram::create(*game.kernel);
+        ASSERT_OK(made);
+        Program* program = made->get();
+        for (s32 i = 0; i < 120 && program->status() == ProgramStatus::KeepRunning; ++i) {
+            const std::vector<PadSample> samples =
+                sample::require(test::padSamplesFor(program->vblanksPerFrame(), {PadButtons{}}));
+            ASSERT_OK(program->runFrame(samples));
+        }
+        EXPECT_EQ(program->status(), ProgramStatus::KeepRunning);
+    }
+}
+
 } // namespace
 } // namespace corvath

@@ -78,6 +78,18 @@ constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ, 'H', {-
                                                   {kLookoutX, kLookoutZ, 'L', {4, -2}}}};
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
+
+// The later eras' scene objects follow the island's sixteen models: the roofed cart that travels the waypoints
+// with a stone at each corner, the flying boat whose rotors, cabin, mast and wings hang from its hull, the two
+// turning stones by the beacon, the windmill's sails by the village, the lone stone and the tall column that the
+// party walks round, the stone row over the north moor, the story's roof that the world map shows at one point of
+// the story only (model 69), and the great rock at the row's end (model 75).
+constexpr s16 kCartCorners = 16, kCart = 20, kBoatParts = 21, kBoatHull = 33, kTurningStones = 34, kSails = 36,
+              kLoneStone = 38, kColumn = 39, kStoryRoof = 69, kGreatRock = 75;
+/// The island's eras from this one on start the scene objects.
+constexpr s32 kFirstObjectsEra = 3;
+/// The island's parts, by mesh.
+constexpr s16 kRoofMesh = 0, kStoneMesh = 1, kCabinMesh = 3, kSailMesh = 4, kWreckMesh = 5, kMastMesh = 6;
 constexpr double kIslandRadius = 5200.0;
 
 /// A value in the first of each 16-byte record, and another 8 bytes on.
@@ -102,7 +114,7 @@ void placeTravelTables(MemoryImage& program)
 {
     // Eras by the story value: the eighth threshold passed is the last era. The sample's story begins past the first,
     // in an era with no scene objects, where the party may ride the guardian, and stays in those eras to its cleared
-    // game (340): the later eras start the landmarks and structures that the island does not have.
+    // game (340); the later eras' island has the landmarks and structures that their scene objects move.
     placeAt(program, "the era thresholds", 0x2BA76, std::array<u16, 9>{0, 200, 400, 500, 600, 700, 800, 900, 0xFFFF});
     // One stage; the list runs on into the scene table, whose unused entry 0 ends it.
     placeAt(program, "the encounter stages", 0x2BA8A, std::array<u16, 1>{300});
@@ -240,24 +252,31 @@ void placeBayFlyerPath(MemoryImage& program)
 
 void placeSceneObjectTables(MemoryImage& program)
 {
+    // Every era names the later eras' objects, which only the later eras' island holds and only their tasks move.
     std::array<u16, 18> spinning{}, turning{};
     for (size_t era = 0; era < 9; ++era) {
-        spinning[2 * era] = 2, spinning[2 * era + 1] = 3;
-        turning[2 * era] = 4, turning[2 * era + 1] = 5;
+        spinning[2 * era] = kSails, spinning[2 * era + 1] = kSails + 1;
+        turning[2 * era] = kTurningStones, turning[2 * era + 1] = kTurningStones + 1;
     }
     placeAt(program, "the spinning pairs", 0x2BB34, spinning);
     placeAt(program, "the turning pairs", 0x2BB5C, turning);
-    const std::array<u32, 4> rows{0x2BB84, 0x2BB98, 0x2BBAC, 0x2BBC0};
-    for (size_t row = 0; row < rows.size(); ++row) {
+    const std::array<std::pair<u32, s16>, 4> rows{
+        {{0x2BB84, kCart}, {0x2BB98, kBoatParts}, {0x2BBAC, kLoneStone}, {0x2BBC0, kColumn}}};
+    for (const auto& [at, model] : rows) {
         std::array<u16, 9> values{};
-        values.fill(static_cast<u16>(row));
-        placeAt(program, "a scene-object row", rows[row], values);
+        values.fill(static_cast<u16>(model));
+        placeAt(program, "a scene-object row", at, values);
     }
     placeAt(program, "the landmark waypoints' x", 0x2B490,
             std::array<u16, 8>{15000, 16000, 17500, 18500, 18500, 17500, 16000, 15000});
     placeAt(program, "the landmark waypoints' z", 0x2B4A0,
             std::array<u16, 8>{15000, 14200, 14200, 15200, 17400, 18400, 18400, 17400});
-    placeAt(program, "the model link pairs", 0x2B4B0, std::array<u16, 4>{0, 1, 0xFFFF, 0});
+    // The boat's parts hang from its hull, the twelfth after its first part.
+    std::vector<u16> links;
+    for (u16 part = 0; part < kBoatHull - kBoatParts; ++part)
+        links.insert(links.end(), {u16(kBoatHull - kBoatParts), part});
+    links.insert(links.end(), {0xFFFF, 0});
+    placeAt(program, "the model link pairs", 0x2B4B0, links);
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
     placeFlightPath(program);
     placeBayFlyerPath(program);
@@ -536,7 +555,44 @@ MdlPart meadowFencePart()
     return part;
 }
 
-Bytes islandArchive()
+ModelPlacement standing(s16 mesh, s32 x, s32 z, s16 angleY = 0)
+{
+    return {mesh, 0, s16(x), groundAt(x, z), s16(-z), 0, angleY, 0};
+}
+
+std::vector<ModelPlacement> laterErasObjects()
+{
+    std::vector<ModelPlacement> objects;
+    // The cart's corners stand about its roof, which its task carries along the waypoints.
+    for (const auto& [dx, dz] : {std::pair{-40, -40}, {40, -40}, {-40, 40}, {40, 40}})
+        objects.push_back({kStoneMesh, 0, s16(dx), 0, s16(dz), 0, 0, 0});
+    objects.push_back(standing(kRoofMesh, 15000, 15000));
+    // The boat's four rotors, its cabin and mast, and six wings, about the hull that its task flies.
+    for (const auto& [dx, dz] : {std::pair{-60, -30}, {60, -30}, {-60, 30}, {60, 30}})
+        objects.push_back({kSailMesh, 0, s16(dx), -40, s16(dz), 0, 0, 0});
+    objects.push_back({kCabinMesh, 0, 0, -32, 0, 0, 0, 0});
+    objects.push_back({kMastMesh, 0, 0, -32, 20, 0, 0, 0});
+    for (const s16 dz : {-40, 0, 40})
+        for (const s16 dx : {-96, 96})
+            objects.push_back({kSailMesh, 0, dx, -16, dz, 0, 1024, 0});
+    objects.push_back({kWreckMesh, 0, 0, -640, s16(-18432), 0, 0, 0});
+    objects.push_back(standing(kStoneMesh, kBeaconX - 160, kBeaconZ + 200));
+    objects.push_back(standing(kStoneMesh, kBeaconX + 160, kBeaconZ + 200));
+    for (const s16 angle : {0, 1024})
+        objects.push_back({kSailMesh, 0, s16(kVillageX - 200), s16(groundAt(kVillageX - 200, kVillageZ) - 80),
+                           s16(-kVillageZ), 0, 0, angle});
+    objects.push_back(standing(kStoneMesh, 17400, 13600));
+    objects.push_back(standing(kMastMesh, 18800, 16200));
+    // The row runs west to east across the moor, north of the meadow; the story's roof stands in it.
+    for (s32 k = 0; objects.size() < size_t(kGreatRock - kCartCorners); ++k) {
+        const s32 x = 14400 + 100 * k, z = 13200 + (k % 2) * 60;
+        objects.push_back(standing(objects.size() == size_t(kStoryRoof - kCartCorners) ? kRoofMesh : kStoneMesh, x, z));
+    }
+    objects.push_back(standing(kWreckMesh, 19000, 13300, 700));
+    return objects;
+}
+
+Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
 {
     // On foot and in the guardian alike the party may walk into the places.
     const std::vector<TriggerRecord> places{
@@ -571,7 +627,7 @@ Bytes islandArchive()
         writeWorldMapCollision({boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3), boxFloor(80),
                                 boxFloor(6), boxFloor(drawnAt(64))});
     const s16 dockZ = s16(-kDockZ);
-    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements({
+    std::vector<ModelPlacement> placements{
         {2, 0, kDockX, 0, dockZ, 0, 0, 0},
         {3, 0, kDockX, -8, dockZ, 0, 0, 0},
         {4, 0, s16(kDockX - 8), -8, dockZ, 0, 0, 0},
@@ -591,7 +647,9 @@ Bytes islandArchive()
         {1, 0, kBeaconX, groundAt(kBeaconX, kBeaconZ), s16(-kBeaconZ), 0, 0, 0},
         {0, 0, kBeaconX, s16(groundAt(kBeaconX, kBeaconZ) - 64), s16(-kBeaconZ), 0, 0, 0},
         {0, 0, kLookoutX, groundAt(kLookoutX, kLookoutZ), s16(-kLookoutZ), 0, 0, 0},
-    });
+    };
+    placements.insert(placements.end(), laterObjects.begin(), laterObjects.end());
+    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(placements);
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
     archive.section(WorldMapSection::FirstAnimations) = noAnimations();
     archive.section(WorldMapSection::SecondAnimations) = makeSeaAnimation();
@@ -1106,9 +1164,9 @@ void addWorldMap(DiscBuilder& disc)
     placeTravelTables(program);
     placeSceneObjectTables(program);
     placeDrawingTables(program);
-    const Bytes island = islandArchive();
+    const Bytes island = islandArchive({}), laterIsland = islandArchive(laterErasObjects());
     for (s32 era = 0; era < kEras; ++era)
-        addSceneGroup(disc, eraGroup(era), island, {});
+        addSceneGroup(disc, eraGroup(era), era < kFirstObjectsEra ? island : laterIsland, {});
     // The cutscenes' group shares the island's ground, sky and sound.
     for (const auto& [group, archive] : {std::pair{kCutsceneGroup, cutsceneArchive()},
                                          {kLookoutGroup, lookoutArchive(lookoutPlacements(), lookoutEmitters())},
