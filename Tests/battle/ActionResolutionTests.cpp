@@ -700,6 +700,18 @@ TEST(ActionResolution, AGunnerSpendsTheAmmunitionOfEachActionNumber)
     EXPECT_EQ(chargeByte(game, false, kItemA), 0) << "a charge of 0 stays 0";
     beginAction(empty.kernel, 0, 6, 0, 0);
     EXPECT_EQ(empty.kernel.fault, RulesFault::ReadPastTable) << "item 210 is past the state";
+
+    // Item 209's charge is the state's last byte.
+    KernelFixture last;
+    GameState lastGame;
+    last.kernel.links.game = &lastGame;
+    Combatant& lastGunner = last.standing(0, 100);
+    lastGunner.character = 4;
+    lastGunner.ammoItemB = 209;
+    lastGame.setAmmunitionCharge(false, 209, 5);
+    beginAction(last.kernel, 0, 6, 0, 0);
+    EXPECT_FALSE(last.kernel.failed());
+    EXPECT_EQ(lastGame.block().back(), 4);
 }
 
 // A gunner's shot needs a charge of the item loaded for it: the item list may hold none of that item, and the item
@@ -722,6 +734,18 @@ TEST(ActionResolution, AGunnersShotHitsWhileItsLoadedItemHasACharge)
         EXPECT_EQ(f.kernel.action.outOfAmmunition, charge == 0 ? 1 : 0);
         EXPECT_EQ(chargeByte(game, false, kBolts), charge == 0 ? 0 : charge - 1);
     }
+
+    // An item past the state has no charge to shoot: a miss, and the rules' fault.
+    StrikeFixture past;
+    GameState game;
+    past.kernel.links.game = &game;
+    past.landing();
+    past.user().character = 4;
+    past.user().ammoItemA = 210;
+    past.strike();
+    EXPECT_EQ(past.kernel.action.outcomes[kEnemy], ActionOutcome::Miss);
+    EXPECT_EQ(past.kernel.action.outOfAmmunition, 1);
+    EXPECT_EQ(past.kernel.fault, RulesFault::ReadPastTable);
 }
 
 TEST(ActionResolution, GearMovesRaiseTheAttackLevelOrSetItAndAddToItsGain)
