@@ -96,13 +96,12 @@ TEST_F(Overlays, AStripsLinesKeepToTheirOwnRows)
     EXPECT_EQ(areaOf(quads[1]), (PixelRect{5, 7, 28, 13}));
 }
 
-// The text stands at (12, 10) on a box that darkens what lies behind it by half, four pixels round the five letters.
-TEST_F(Overlays, ANoticeStandsOnADarkBoxAndFadesWithItAfterTwoSeconds)
+// The text's outline and then its ink stand at (12, 10), with nothing drawn round them to hide what lies behind.
+TEST_F(Overlays, ANoticeStandsInTheCornerAndFadesAfterTwoSeconds)
 {
     NoticeCaption notice;
     notice.text = "Saved";
-    for (const auto& [seconds, level, darkness] :
-         {std::tuple{0.0, 255, 128}, {2.0, 255, 128}, {2.25, 127, 63}, {2.5, -1, -1}, {1e12, -1, -1}}) {
+    for (const auto& [seconds, level] : {std::pair{0.0, 255}, {2.0, 255}, {2.25, 127}, {2.5, -1}, {1e12, -1}}) {
         SCOPED_TRACE(seconds);
         notice.seconds = seconds;
         notice.draw(font, quads);
@@ -110,13 +109,14 @@ TEST_F(Overlays, ANoticeStandsOnADarkBoxAndFadesWithItAfterTwoSeconds)
             EXPECT_TRUE(quads.empty());
             continue;
         }
-        ASSERT_EQ(quads.size(), 3u);
-        EXPECT_FALSE(quads[0].texture.has_value());
-        EXPECT_EQ(quads[0].blendMode, BlendMode::Subtract);
-        EXPECT_EQ(areaOf(quads[0]), (PixelRect{8, 6, 48, 21}));
-        EXPECT_EQ(colourOf(quads[0]).r, darkness);
-        EXPECT_EQ(areaOf(quads[2]), (PixelRect{12, 10, 52, 13}));
-        EXPECT_EQ(colourOf(quads[1]).r, level);
+        ASSERT_EQ(quads.size(), 2u);
+        for (const ScreenQuad& quad : quads) {
+            ASSERT_TRUE(quad.texture.has_value());
+            EXPECT_EQ(areaOf(quad), (PixelRect{12, 10, 52, 13}));
+            EXPECT_EQ(colourOf(quad).r, level);
+        }
+        EXPECT_EQ(quads[0].texture->page.blendMode, BlendMode::Subtract);
+        EXPECT_EQ(quads[1].vertices[0].v, 16);
     }
 }
 

@@ -21,9 +21,6 @@ constexpr double kNoticeStandSeconds = 2;
 constexpr double kNoticeFadeSeconds = 0.5;
 constexpr s32 kNoticeLeft = 12;
 constexpr s32 kNoticeTop = 10;
-/// The dark box behind a notice reaches this far round its text, so that the text reads over a bright picture too.
-constexpr s32 kNoticeMargin = 4;
-constexpr s32 kNoticeDarkness = 128;
 
 void drawBand(Rgb darkness, std::vector<ScreenQuad>& list)
 {
@@ -60,12 +57,9 @@ void NoticeCaption::draw(const MessageFont& font, std::vector<ScreenQuad>& list)
     const s32 level = static_cast<s32>(opacity * kFullLevel);
     if (text.empty() || level <= 0)
         return;
-    const s32 textWidth = strip.setText(text, font) - kGlyphColumns;
-    const VramRect box = VramRect::of(kNoticeLeft - kNoticeMargin, kNoticeTop - kNoticeMargin,
-                                      textWidth + 2 * kNoticeMargin, kGlyphBoxRows + 2 * kNoticeMargin);
-    const Rgb darkness = Rgb::grey(static_cast<u8>(level * kNoticeDarkness / kFullLevel));
-    list.push_back(blendedQuad(box, darkness, darkness, BlendMode::Subtract));
-    list.back().clip = kPictureArea;
+    // The strip's own dark outline keeps the letters legible over a bright picture, and leaves what lies between
+    // them, a battle's panel or a portrait in the Menu, to be seen.
+    strip.setText(text, font);
     strip.draw(kNoticeLeft, kNoticeTop, level, kPictureArea, list);
 }
 

@@ -9,7 +9,7 @@ namespace corvath {
 void drawChapterCard(CaptionStrip& label, std::string_view text, s32 alpha, const MessageFont& font,
                      std::vector<ScreenQuad>& list);
 
-/// Stands in the top left corner on a dark box for two seconds, and fades in half of one.
+/// Stands in the top left corner for two seconds, and fades in half of one.
 struct NoticeCaption {
     /// Replaces the list; it is empty when there is nothing to show.
     void draw(const MessageFont& font, std::vector<ScreenQuad>& list);
