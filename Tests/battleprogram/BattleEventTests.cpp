@@ -4,6 +4,7 @@
 #include "Support/Results.h"
 #include "battle/results/OutcomeRecord.h"
 #include "battleprogram/support/SampleBattleDriver.h"
+#include "battleview/BattleMachine.h"
 #include "battleview/BattleStageView.h"
 #include "expansions/ExpansionDocuments.h"
 #include "kernel/ProgramRequest.h"
@@ -11,6 +12,9 @@
 #include "text/codec/GameTextCodec.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <ranges>
 
 namespace corvath {
 namespace {
@@ -93,6 +97,51 @@ TEST(BattleEvents, TheBanditsStageFadesInBehindTheFirstLine)
     EXPECT_TRUE(!fade.shown || fade.colour == (std::array<u8, 3>{0, 0, 0}))
         << "the stage stays behind " << int(fade.colour[0]) << ", " << int(fade.colour[1]) << ", "
         << int(fade.colour[2]) << " (kind " << int(fade.kind) << ")";
+}
+
+// Each of the bandit's lines ends with the key cap of the one button that takes it on, and the confirm hand that waits
+// there, placed two pixels past where the line's typing ended, stands clear of it, whichever way it is nudged.
+TEST(BattleEvents, EveryLineWaitsWithItsKeyCapAndTheHandBesideIt)
+{
+    testing::SampleBattleDriver driver(sample::banditBattle());
+    Result<std::unique_ptr<BattleProgram>> started = driver.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleKernel& kernel = program.session().kernel();
+    const BattleMachine& machine = static_cast<BattleStageView&>(*kernel.links.stage).machine();
+    for (u16 m = 0; m < kernel.script.messages.count(); ++m)
+        EXPECT_TRUE(decodeGameText(kernel.script.messages.message(m)).ends_with(" {Circle}")) << "line " << m;
+
+    int waits = 0, handsSeen = 0;
+    for (u32 n = 0; n < 6000 && waits < 2 && program.status() == ProgramStatus::KeepRunning; ++n) {
+        if (kernel.script.text.cursorShown == 0) {
+            ASSERT_OK(driver.frame(program));
+            continue;
+        }
+        const s32 lineEnd = kernel.script.text.textX + 4 * kernel.script.window->penX();
+        const s32 cursorY = kernel.script.text.cursorY;
+        for (int f = 0; f < 15; ++f) {
+            ASSERT_OK(driver.frame(program));
+            for (const GpuPrimitive& primitive : machine.publishedFrame().hud.primitives) {
+                if ((primitive.command & gpu::kShapeMask) != gpu::kPolygon)
+                    continue;
+                const auto [left, right] = std::ranges::minmax(
+                    primitive.vertices | std::views::transform([](const GpuVertex& v) { return s32{v.x}; }));
+                const bool nearTheEnd = right > lineEnd - 16 && left < lineEnd + 16 &&
+                                        std::abs(primitive.vertices[0].y - cursorY) < 16 && right - left < 16;
+                if (!nearTheEnd)
+                    continue;
+                ++handsSeen;
+                EXPECT_GT(left, lineEnd) << "the hand covers the line's end at " << lineEnd;
+            }
+        }
+        ++waits;
+        ASSERT_OK(driver.press(program, {PadButton::Circle}));
+        for (int f = 0; f < 4; ++f)
+            ASSERT_OK(driver.frame(program));
+    }
+    EXPECT_EQ(waits, 2) << "the opening's two lines wait";
+    EXPECT_GT(handsSeen, 0) << "no hand waits by the lines";
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(Shareable, CopiesOtherFilesAsTheyAreAndSharesWholeTexts)
                                                   "\nmessage 2 anew size " +
                                                   std::to_string(parseMessageTable(table)->windowWidth(2)) + " " +
                                                   std::to_string(parseMessageTable(table)->windowLines(2)) +
-                                                  "\n{\nHe fled!!!! The road\nis clear again.\n}\n");
+                                                  "\n{\nHe fled!!!! The road\nis clear again. {Circle}\n}\n");
 }
 
 TEST_F(Shareable, AWholeMapBecomesAPatchAndNoPatchMayMeetIt)

@@ -420,11 +420,13 @@ void addMenuFrames(TilePacker& packer, Frames& frames)
     marker.fillRect({0, 0, 4, 8}, FrameLight);
     marker.fillRect({1, 0, 2, 8}, Shine);
     frames[102] = {packer.add(marker)};
-    const IndexedPicture hand = IndexedPicture::fromArt(
-        {"gggg......", "gsssgggg..", "gsssssssgg", "gsssssssgg", "gsssgggg..", "gggg......"}, ".gs", tilesPalette());
-    // The lists put the hand's point 6 pixels left of their names (42 and 48, 172 and 180 in the item list): the hand
-    // hangs left of it, so that nudged its furthest it still ends short of the name's first letter.
-    const SheetPart pointer = packer.add(hand, -6, 1);
+    const IndexedPicture hand =
+        IndexedPicture::fromArt({"gg...", "gsg..", "gssg.", "gsssg", "gssg.", "gsg..", "gg..."}, ".gs", tilesPalette());
+    // One point serves two ways of placing it. The lists put it 6 pixels left of their names (42 and 48, 172 and 180
+    // in the item list), and an event's line waiting for its button puts it 2 pixels past the line's last letter. So
+    // the hand starts a pixel left of its point, clear of the letter, and nudged its furthest it still ends short of
+    // the name's first letter.
+    const SheetPart pointer = packer.add(hand, -1, 0);
     for (u16 phase = 0; phase < 5; ++phase) {
         SheetPart nudged = pointer;
         nudged.x = static_cast<s16>(pointer.x + (phase < 3 ? phase : 4 - phase));

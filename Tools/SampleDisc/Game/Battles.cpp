@@ -267,9 +267,10 @@ void addBattleEventFiles(DiscBuilder& disc)
     for (size_t p = 0; p < 90; ++p)
         eventProgram[19292 + 2 * p] = eventProgram[19292 + 2 * p + 1] = static_cast<u8>(p % 4);
     disc.addFile(32, 1, eventProgram);
-    const Bytes storyLines =
-        writeMessageTable({"Someone stands in the\nroad with a club. {Circle}", "Let us pass, or I'll\nmake you.",
-                           "He ran off. The road\nis clear again.", "Look out! He let his\nrats loose on us."});
+    // Each line ends with the key cap of the one button that takes it on, which the confirm hand points at.
+    const Bytes storyLines = writeMessageTable(
+        {"Someone stands in the\nroad with a club. {Circle}", "Let us pass, or I'll\nmake you. {Circle}",
+         "He ran off. The road\nis clear again. {Circle}", "Look out! He let his\nrats loose on us. {Circle}"});
     static_assert(kBanditEvent == 0, "the bandit's event is the archive's first");
     disc.addFile(32, 2, writeBattleEventArchive({{writeBattleEventScript(storyEvent()), storyLines}}));
     Bytes objects{1, 0, 0, 0, 8, 0, 0, 0};
