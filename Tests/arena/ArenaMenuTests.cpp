@@ -257,7 +257,12 @@ TEST(SkirrowPadSummary, ButtonsAddUpOverTheFrameAndTheStickIsTheLast)
 {
     SkirrowInput first, second;
     first.ports[0] = {.kind = SkirrowPortKind::Digital, .held = 0x0020, .pressed = 0x0020};
-    second.ports[0] = {.kind = SkirrowPortKind::Analogue, .held = 0x1000, .word = 0x1000, .stick = {90, 200}};
+    second.ports[0] = {.kind = SkirrowPortKind::Analogue,
+                       .spare = 1,
+                       .held = 0x1000,
+                       .word = 0x1000,
+                       .stick = {90, 200},
+                       .stickDirections = 0x1000};
     const SkirrowInput records[] = {first, second};
     const SkirrowPadSummary pads = summarisePads(records);
     EXPECT_EQ(pads.ports[0].held, 0x1020);
@@ -267,6 +272,8 @@ TEST(SkirrowPadSummary, ButtonsAddUpOverTheFrameAndTheStickIsTheLast)
     EXPECT_EQ(pads.ports[0].stickX, 90);
     EXPECT_EQ(pads.ports[0].stickY, 200);
     EXPECT_EQ(pads.ports[0].kind, 4);
+    EXPECT_EQ(pads.ports[0].stickWord, 0x1000);
+    EXPECT_EQ(pads.ports[0].flag, 1);
     // An empty port reads as a digital pad at rest.
     EXPECT_EQ(pads.ports[1].kind, 1);
     EXPECT_EQ(pads.ports[1].stickY, 128);

@@ -156,6 +156,51 @@ TEST_F(GearControl, ADirectionButtonRampsItsThrustUntilTheStickCounts)
     EXPECT_TRUE(gear().status.has(GuardHeld));
 }
 
+// The stick's angle is ratan2(2 x - 256, 2 y - 256) of the entry's second and first bytes, plus the offset (0 here):
+// from 513 to 1535 the stick is held backward. Below a lean of 48 it counts as 0.
+TEST_F(GearControl, TheStickIsHeldBackwardWithinAQuarterTurnOfStraightBack)
+{
+    struct Case {
+        u8 x, y;
+        bool backward;
+    };
+    constexpr std::array<Case, 10> kCases{{
+        {255, 128, true},  // 1024
+        {255, 255, false}, // 512
+        {255, 220, true},  // 616
+        {255, 5, true},    // 1525
+        {255, 1, false},   // 1536
+        {255, 0, false},   // 1539
+        {130, 255, false}, // 10
+        {151, 128, false}, // a lean of 46
+        {152, 128, true},  // a lean of 48
+        {128, 0, false},   // 2048
+    }};
+    arena->camera.sideFlag = true;
+    for (const Case& c : kCases) {
+        gear().stickAngleOffset = 0;
+        SkirrowInput input;
+        input.ports[0] = {.kind = SkirrowPortKind::Analogue, .stick = {c.y, c.x}};
+        gear().readInput(*arena, input);
+        EXPECT_EQ(gear().status.has(StickBackward), c.backward) << int{c.x} << ", " << int{c.y};
+    }
+}
+
+// The directions that the stick made are not held as buttons: the stick's own lean bounds the thrust.
+TEST_F(GearControl, AnAnalogueSticksDirectionsThrustOnlyAsFarAsItLeans)
+{
+    arena->camera.sideFlag = true;
+    gear().stickAngleOffset = 0;
+    SkirrowInput input;
+    input.ports[0] = {
+        .kind = SkirrowPortKind::Analogue, .held = button::Down, .stick = {128, 192}, .stickDirections = button::Down};
+    for (s32 frame = 0; frame < 20; ++frame)
+        gear().readInput(*arena, input);
+    EXPECT_EQ(gear().thrust[3], 128);
+    EXPECT_EQ(gear().stickMagnitude, 128);
+    EXPECT_EQ(gear().stickDirection & 0xFFF, 2048);
+}
+
 TEST_F(GearControl, TheComputersGearReadsNoPad)
 {
     gear().status.set(ComputerControlled);
