@@ -46,8 +46,9 @@ TEST(GearScript, WaitsLoopsAndContinuations)
         {GearScript().add(Op::Jump, 0, {8}).add(Op::AddRange, 0, {1}).add(Op::SkipWord51, 0, {0}).add(Op(106)), {101}},
         {GearScript().add(Op(113)), {1, 1}},
         {GearScript().add(Op::SkipWord52, 0, {9}).add(Op::SkipWord59, 0, {9}), {101}},
-        // Its word is a jump, not an instruction: one of 0 would hold the script there for good.
-        {GearScript().add(Op::JumpIfGroupFilled, 0, {0}), {101}},
+        // Outside a battle the group jump is one word: the battle's offset after it runs as an instruction, here the
+        // empty opcode 0 that holds the script there for good.
+        {GearScript().add(Op::JumpIfGroupFilled, 0, {0}), {1, 1}},
         {GearScript().add(Op::AddScaledRange, 0, {10}), {111}},
         {GearScript(cycle).add(Op::WaitForWraps, 255, {2}), {1, 1, 1, 1, 1, 101}},
         {GearScript(cycle).add(Op::WaitForFrameWhenNear, 1, {pair(1, 2)}), {1, 101}},
@@ -106,8 +107,8 @@ TEST(GearScript, MovesAndTurnsTheRoot)
 
 TEST(GearScript, TheOperationsWithoutARunLeaveTheScriptGoingOn)
 {
-    constexpr u8 kNoOperations[] = {2,  3,  4,  5,  6,  7,  9,  15, 18,  27,  28,  44,  45,  47,  58, 62,
-                                    63, 81, 82, 83, 88, 89, 90, 96, 101, 102, 103, 104, 105, 106, 108};
+    constexpr u8 kNoOperations[] = {2,  3,  4,  5,  6,  7,  9,  15, 18, 27,  28,  44,  45,  47,  58,  62,
+                                    63, 81, 82, 83, 88, 89, 90, 96, 97, 101, 102, 103, 104, 105, 106, 108};
     for (const u8 opcode : kNoOperations)
         EXPECT_EQ(rangesOver(1, GearScript().add(Op(opcode), 7)), std::vector<s32>{101}) << int{opcode};
 }

@@ -179,7 +179,6 @@ constexpr GearScriptRow kRows[] = {
     {GearOpcode::SkipWord51, skipWord},
     {GearOpcode::SkipWord52, skipWord},
     {GearOpcode::SkipWord59, skipWord},
-    {GearOpcode::JumpIfGroupFilled, skipWord},
     {GearOpcode::SetMarker, setMarker},
     {GearOpcode::ResumeIfMarked, resumeIfMarked},
 };

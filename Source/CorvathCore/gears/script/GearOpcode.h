@@ -81,8 +81,8 @@ enum class GearOpcode : u8 {
     SetBoneWord = 93,
     SetScale = 94,
     SetFlags = 95,
-    /// The battle's jump on its group's count, which a battle model's first script opens with: outside a battle no
-    /// group is filled, so it never jumps and goes on past its word.
+    /// The battle's jump on its group's count, which a battle model's first script opens with. Outside a battle it
+    /// is one word long and does nothing: the word after it, the battle's offset, runs as the next instruction.
     JumpIfGroupFilled = 97,
     SetBone = 98,
     InlineTimeline = 99,
