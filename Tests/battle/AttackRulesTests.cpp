@@ -250,6 +250,43 @@ TEST(AttackRules, AGearsBlowMeetsItsThresholdOnBothDraws)
     }
 }
 
+// A gunner in his gear shoots the gear's loaded items, whose charges the state keeps from byte 8,886 on: a record
+// that needs item A (power flag 0x80) or item B (0x20) misses with no draw while that item's charge is 0.
+TEST(AttackRules, AGunnerInHisGearMissesWhileTheItemARecordNeedsHasNoCharge)
+{
+    struct Case {
+        const char* name;
+        u8 powerFlags, chargeA, chargeB;
+        bool misses;
+    };
+    const Case cases[] = {
+        {"item A empty", 0x80, 0, 1, true},
+        {"item A loaded", 0x80, 1, 0, false},
+        {"item B empty", 0x20, 1, 0, true},
+        {"item B loaded", 0x20, 0, 1, false},
+    };
+    constexpr u8 kItemA = 7, kItemB = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        GameState game;
+        f.kernel.links.game = &game;
+        Combatant& gunner = f.riding(0, 1000, 1000);
+        gunner.character = 4;
+        gunner.gearAmmoA = kItemA;
+        gunner.gearAmmoB = kItemB;
+        f.riding(kTarget, 1000, 1000);
+        f.record().powerFlags = c.powerFlags;
+        game.setAmmunitionCharge(true, kItemA, c.chargeA);
+        game.setAmmunitionCharge(true, kItemB, c.chargeB);
+        const HitResult result = gearHitCheck(f.kernel);
+        EXPECT_EQ(f.seed == 1, c.misses) << "a draw";
+        if (c.misses)
+            EXPECT_EQ(result, HitResult::Miss);
+        EXPECT_FALSE(f.kernel.failed());
+    }
+}
+
 TEST(AttackRules, KindsAtTheirEdges)
 {
     // A chance of 100 always holds; the first roll from seed 1 is 38, above a chance of 0.
