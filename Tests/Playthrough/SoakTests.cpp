@@ -173,7 +173,7 @@ void walkToTheStart(Playthrough& game, SoakStart start)
     case SoakStart::Cutscene:
         ASSERT_NO_FATAL_FAILURE(crossTheStile(game));
         ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kStonesX, island::kStonesZ, sample::kStonesMap));
-        ASSERT_TRUE(walkTo(game, 0, -30));
+        ASSERT_TRUE(walkTo(game, 0, 30));
         return;
     case SoakStart::Bout:
     case SoakStart::ArenaMenus:
@@ -285,14 +285,14 @@ void enterTheProgram(Playthrough& game, SoakStart start, bool first = false)
     case SoakStart::Options: return openTheMenuOn(game, MenuCommand::Options, optionsOpen);
     case SoakStart::Battle: return walkUntilABattle(game);
     case SoakStart::Cutscene:
-        game.press(Down);
+        game.press(Up);
         ASSERT_TRUE(game.runUntil(
             [&] {
                 return game.runner().worldMapProgram() && game.runner().worldMapProgram()->runner().playsCutscene();
             },
             10))
             << "the spot between the stones starts nothing";
-        game.release(Down);
+        game.release(Up);
         return;
     case SoakStart::Bout: return answerThePilot(game, 0);
     case SoakStart::ArenaMenus: return answerThePilot(game, 1);

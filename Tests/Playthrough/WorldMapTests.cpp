@@ -238,8 +238,9 @@ TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
 }
 
 // The wreck marks the strand on the island and on the small map: no window opens over them on the way, and its name
-// shows as soon as the party comes within 150 of it.
-TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShowsWideOfTheWreck)
+// shows as soon as the party steps onto the sand beside the wreck, and all along the shore to either side of it, out
+// to the water's edge.
+TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShowsAllAlongItsShore)
 {
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
@@ -248,8 +249,16 @@ TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShow
         ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, z, 30, 60));
         EXPECT_EQ(world().trigger.windowMessage, -1) << "a window opens at " << z;
     }
-    ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ - 130, 20, 60));
-    EXPECT_EQ(world().trigger.nameMessage, 4) << "the strand is not named beside the wreck";
+    ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kStrandEntranceZ, 20, 60));
+    EXPECT_EQ(world().trigger.nameMessage, -1) << "the strand is named where its way up leaves the party";
+    const std::array<std::array<s32, 2>, 4> shore{{{kWreckX + 120, kWreckZ - 130},
+                                                   {kWreckX + 350, kWreckZ + 100},
+                                                   {kWreckX - 350, kWreckZ + 100},
+                                                   {kWreckX - 150, kWreckZ + 160}}};
+    for (const auto& [x, z] : shore) {
+        ASSERT_TRUE(walkOnTheIsland(game, x, z, 20, 60));
+        EXPECT_EQ(world().trigger.nameMessage, 4) << "the strand is not named at " << x << ", " << z;
+    }
 }
 
 // The message log darkens the screen by twice the windows' colour: nothing of the minimap, its letters among them,
@@ -311,20 +320,34 @@ TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtThe
 }
 
 /// The south shore's places: each names itself and circle enters its map, where the spot between the standing stones
-/// starts the cutscene; it cannot be saved inside, and played to its end it leaves the party on the map again.
+/// ahead starts the cutscene; it cannot be saved inside, and played to its end it leaves the party on the map again.
 struct ShoreSpot {
     s32 x, z;
     u16 name, scene;
     s32 map;
+    u16 entrance;
+    /// Where the way up leaves the party on the island, inland of the place.
+    s32 backZ;
 };
 
 class ShoreCutscenes : public WorldMapTravel, public testing::WithParamInterface<ShoreSpot> {
 protected:
-    /// Up the grass to the path in the north, which leads to the square.
+    void enterTheShore()
+    {
+        const ShoreSpot spot = GetParam();
+        ASSERT_TRUE(walkOnTheIsland(game, spot.x, spot.z, 30, 90));
+        ASSERT_EQ(world().trigger.nameMessage, spot.name);
+        game.tap(circleKey());
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+        game.runSeconds(1.5);
+        ASSERT_EQ(fieldOf(game).map.mapNumber12, spot.map);
+    }
+
+    /// Along the west bank to the path there, which leads to the square.
     void walkHomeToTheSquare()
     {
-        ASSERT_TRUE(walkTo(game, 0, 20));
-        ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+        ASSERT_TRUE(walkTo(game, -60, 20));
+        ASSERT_TRUE(walkInto(game, Left, sample::kSquareMap)) << "the path home leads nowhere";
     }
 };
 
@@ -334,17 +357,12 @@ TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheIsland(game, spot.x, spot.z, 30, 90));
-    ASSERT_EQ(world().trigger.nameMessage, spot.name);
-    game.tap(circleKey());
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
-    game.runSeconds(1.5);
-    EXPECT_EQ(fieldOf(game).map.mapNumber12, spot.map);
-    ASSERT_TRUE(walkTo(game, 0, -30));
-    game.press(Down);
+    ASSERT_NO_FATAL_FAILURE(enterTheShore());
+    ASSERT_TRUE(walkTo(game, 0, 30));
+    game.press(Up);
     ASSERT_TRUE(game.runUntil([&] { return worldMap() && worldMap()->runner().playsCutscene(); }, 10))
         << "the spot between the stones starts nothing";
-    game.release(Down);
+    game.release(Up);
     EXPECT_EQ(world().sceneNumber, spot.scene);
     game.runSeconds(2);
     game.tap(*platform::findKey("F5"));
@@ -357,56 +375,42 @@ TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
 
 TEST_P(ShoreCutscenes, LeadHomeToTheSquareFromWhereThePartyComesIn)
 {
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(enterTheShore());
+    walkHomeToTheSquare();
+}
+
+/// The way the party came in lies behind it, below it on the screen: walked off southward, each place gives the
+/// island back inland of the wreck or the stones, on foot and out of any cutscene.
+TEST_P(ShoreCutscenes, WalkedOffSouthwardGiveTheIslandBackInlandOfThem)
+{
     const ShoreSpot spot = GetParam();
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheIsland(game, spot.x, spot.z, 30, 90));
-    game.tap(circleKey());
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
-    game.runSeconds(1.5);
-    ASSERT_EQ(fieldOf(game).map.mapNumber12, spot.map);
-    walkHomeToTheSquare();
-}
-
-/// The strand's boardwalk and the stones' path, at each one's west end, lead back up onto the island, inland of the
-/// wreck and of the stones, on foot and out of any cutscene.
-TEST_F(WorldMapTravel, TheWaysUpFromTheStrandAndTheStonesLeadBackOntoTheIslandInlandOfThem)
-{
-    leaveTheMeadowByTheStile();
-    if (HasFatalFailure())
-        return;
-    const struct {
-        s32 x, z, map;
-        u16 entrance;
-    } ways[] = {{kWreckX, kWreckZ, sample::kStrandMap, sample::kIslandStrandEntrance},
-                {kStonesX, kStonesZ, sample::kStonesMap, sample::kIslandStonesEntrance}};
-    for (const auto& [x, z, map, entrance] : ways) {
-        SCOPED_TRACE(map);
-        ASSERT_TRUE(walkOnTheIsland(game, x, z, 30, 90));
-        game.tap(circleKey());
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
-        game.runSeconds(1.5);
-        ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
-        ASSERT_TRUE(walkTo(game, -60, 20));
-        game.press(Left);
-        const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
-        game.release(Left);
-        ASSERT_TRUE(out) << "the way up leads nowhere";
-        ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
-        EXPECT_FALSE(worldMap()->runner().playsCutscene());
-        EXPECT_EQ(world().sceneNumber, sample::kIslandScene);
-        EXPECT_EQ(word(kPlaceEntrance), entrance);
-        EXPECT_EQ(world().travelMode, 1);
-        EXPECT_EQ(leader().x() >> 12, x);
-        EXPECT_EQ(leader().z() >> 12, z - 240);
-        ASSERT_TRUE(islandUncovers(game));
-    }
+    ASSERT_NO_FATAL_FAILURE(enterTheShore());
+    game.press(Down);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+    game.release(Down);
+    ASSERT_TRUE(out) << "the way south leads nowhere";
+    ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+    EXPECT_FALSE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(world().sceneNumber, sample::kIslandScene);
+    EXPECT_EQ(word(kPlaceEntrance), spot.entrance);
+    EXPECT_EQ(world().travelMode, 1);
+    EXPECT_EQ(leader().x() >> 12, spot.x);
+    EXPECT_EQ(leader().z() >> 12, spot.backZ);
+    ASSERT_TRUE(islandUncovers(game));
+    EXPECT_EQ(world().trigger.nameMessage, -1) << "the party comes back inside the place";
 }
 
 INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
-                         testing::Values(ShoreSpot{kStonesX, kStonesZ, 3, 16, sample::kStonesMap},
-                                         ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap}));
+                         testing::Values(ShoreSpot{kStonesX, kStonesZ, 3, 16, sample::kStonesMap,
+                                                   sample::kIslandStonesEntrance, kStonesZ - 240},
+                                         ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap,
+                                                   sample::kIslandStrandEntrance, kStrandEntranceZ}));
 
 TEST_F(WorldMapTravel, TheBeaconsKeeperKindlesItTheIslandShowsTheBlazeUnsavedAndThePartyStandsUnderTheFlames)
 {
@@ -633,8 +637,8 @@ TEST_F(WorldMapTravel, TheBaysRowerRowsThePartyUnderTheSeaLightsAndPutsItAshoreO
                   {sample::kStrandLandingX, sample::kStrandLandingZ});
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkTo(game, 0, 20));
-    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the strand's path home leads nowhere";
+    ASSERT_TRUE(walkTo(game, -60, 20));
+    ASSERT_TRUE(walkInto(game, Left, sample::kSquareMap)) << "the strand's path home leads nowhere";
 }
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)

@@ -12,6 +12,8 @@
 #include "kernel/settings/PictureSettings.h"
 #include "kernel/settings/PlayerSettings.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <ranges>
@@ -341,6 +343,38 @@ TEST_F(WorldMapPictureTest, TheMeadowsWayOutIsMarkedByItsFenceAndStile)
     EXPECT_GT(pixelsLike(image, {176, 128, 76}, 12), 100) << "the fence's rails";
     EXPECT_GT(pixelsLike(image, {112, 72, 40}, 12), 100) << "its posts";
     EXPECT_EQ(pixelsLike(image, {120, 120, 128}, 12), 0) << "a grey stone";
+}
+
+/// Where the strand's way up leaves the party on the island the wreck stands beside it, drawn whole, clear of the small
+/// map in the screen's lower right, whichever way the camera looks.
+TEST_F(WorldMapPictureTest, WhereTheStrandGivesTheIslandBackTheWreckStandsClearOfTheSmallMapAtEveryHeading)
+{
+    constexpr u16 kStrandEntrance = 5;
+    constexpr std::array<u8, 3> kHull{92, 64, 44};
+    // The small map's box, 208 and 120 to the picture's corner, three times over in the window.
+    constexpr s32 kMapLeft = 3 * 208, kMapTop = 3 * 120;
+    for (s32 heading = 0; heading < 4096; heading += 256) {
+        SCOPED_TRACE(heading);
+        game.kernel->gameState.setBlockWord(8988, static_cast<u16>(heading));
+        const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines(), kStrandEntrance);
+        program->setDrawingMode(1);
+        for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
+            ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+        FieldSettings settings;
+        FWorldMapPicture screen(nullptr, 4096);
+        screen.AfterCoreFrame(settings, *program, true, nullptr);
+        const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        s32 count = 0, right = -1, bottom = -1;
+        for (s32 y = 0; y < image.size.height; ++y)
+            for (s32 x = 0; x < image.size.width; ++x) {
+                const u8* pixel = &image.rgba[4 * static_cast<size_t>(y * image.size.width + x)];
+                const auto near = [&](size_t c) { return std::abs(pixel[c] - kHull[c]) <= 4; };
+                if (near(0) && near(1) && near(2))
+                    ++count, right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        EXPECT_GT(count, 1000) << "the wreck's hull is not seen whole";
+        EXPECT_TRUE(right < kMapLeft || bottom < kMapTop) << "the hull reaches " << right << ", " << bottom;
+    }
 }
 
 } // namespace

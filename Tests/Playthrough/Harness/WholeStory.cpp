@@ -555,11 +555,11 @@ private:
     /// On the strand the ship rises from the sea, and the pilot fights a bout of Skirrow; then the path home.
     Step strand()
     {
-        if (Step walked = walkTo(game, 0, -30); !walked)
+        if (Step walked = walkTo(game, 0, 30); !walked)
             return walked;
-        game.press(Down);
+        game.press(Up);
         const bool started = game.runUntil([&] { return worldMap() && worldMap()->runner().playsCutscene(); }, 10);
-        game.release(Down);
+        game.release(Up);
         if (!started)
             return failed("the spot between the stones starts nothing");
         // The cutscene's sea and sky come up out of black over its first second and a half.
@@ -608,7 +608,7 @@ private:
         game.runSeconds(1.5);
         if (Step read = readToTheEnd(game); !read)
             return read;
-        if (Step in = throughDoor(game, 0, 20, Up, sample::kSquareMap, 1.5); !in)
+        if (Step in = throughDoor(game, -60, 20, Left, sample::kSquareMap, 1.5); !in)
             return in;
         // The island, the strand and the arena keep the gear where Wren climbed out of it by the gate.
         if (guardianOnTheSquare() != guardianLeftAt)

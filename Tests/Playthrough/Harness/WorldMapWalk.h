@@ -25,6 +25,8 @@ inline constexpr s32 kWildEdgeZ = 16384 - 2600;
 /// The south shore's two spots that start the cutscenes: the old stones, and where Halvenor lies under the sea.
 inline constexpr s32 kStonesX = 14600, kStonesZ = 19400;
 inline constexpr s32 kWreckX = 16000, kWreckZ = 21100;
+/// Where the strand's way up leaves the party on the island, inland of the wreck.
+inline constexpr s32 kStrandEntranceZ = kWreckZ - 220;
 } // namespace island
 
 /// The four arrows in the order that the camera turns them through: up, right, down, left.

@@ -96,12 +96,12 @@ inline constexpr s32 kStrandMap = 617;
 inline constexpr u16 kLightsScene = 17;
 inline constexpr u16 kStrandFromTheSea = 2;
 inline constexpr s16 kStrandLandingX = -80, kStrandLandingZ = -40;
-/// The boardwalk at the strand's west end leads back up onto the island, which takes the party in by its entrance 5,
-/// on the grass inland of the wreck.
+/// The boardwalk over the strand's south bank leads back up onto the island, which takes the party in by its entrance
+/// 5, on the grass inland of the wreck.
 inline constexpr u16 kIslandStrandPlace = kFirstWorldMapPlace | 5;
 inline constexpr u16 kIslandStrandEntrance = 5;
-/// The stones' path at the west end of their ring leads back up onto the island by its entrance 6, on the grass inland
-/// of the stones.
+/// The stones' path over the south bank of their ring leads back up onto the island by its entrance 6, on the grass
+/// inland of the stones.
 inline constexpr u16 kIslandStonesPlace = kFirstWorldMapPlace | 6;
 inline constexpr u16 kIslandStonesEntrance = 6;
 

@@ -1,10 +1,11 @@
 // Maps 506 and 617 on the island's south shore: the old stones' ring of grass, and the strand over the sea where
-// Halvenor lies, a bank of sand in the sea. Each has a path home to the square in the north and a spot between its
-// two standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
-// the stones, 4 for the strand), and the island's places lead in by way 1. The bay's rower puts the party ashore on
+// Halvenor lies, a bank of sand in the sea. The island's places lead in by way 1, in the middle facing north; behind it
+// a path over the south bank, below the party on the screen, leads back up onto the island, as on the beacon's hill.
+// Ahead, at the north bank, a spot between two standing stones starts the map's world map cutscene, which leaves the
+// party by the way in it names (0 for the stones, 4 for the strand). At each one's west end a way leads home to the
+// square: a boardwalk from the strand, a path of flat stones from the ring. The bay's rower puts the party ashore on
 // the strand by way 2, at the water's edge. On the strand a pilot waits with her gear for a bout of Skirrow against the
-// party's, and says how it went when the party is back on the sand. At each one's west end a way leads back up onto
-// the island: a boardwalk from the strand, a path of flat stones from the ring.
+// party's, and says how it went when the party is back on the sand.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/KeysGuide.h"
@@ -42,17 +43,35 @@ void addSea(MeshBuilder& mesh)
         }
 }
 
-/// Where the way up onto the island meets the map's west bank, and its two posts: planks on the strand, flat stones by
-/// the ring.
-constexpr s16 kWayUpZ = 20;
+/// Where the way home meets the map's west bank, and the way up onto the island crosses its south bank in the middle.
+constexpr s16 kWayHomeZ = 20;
+constexpr s16 kPathHalfWidth = 14, kPathLength = 40, kPostHeight = 40;
 
-void addWayUp(MeshBuilder& mesh, Material material)
+/// A way out: planks on the strand, flat stones by the ring, from the bank into the map, with a post at either side.
+void addWayHome(MeshBuilder& mesh, const Surface& surface)
 {
-    const Surface surface = surfaceOf(material, 80);
-    mesh.box({-kHalfWidth, -2, s16(kWayUpZ - 14)}, {-80, 0, s16(kWayUpZ + 14)}, surface, surface);
-    for (const s16 z : {s16(kWayUpZ - 18), s16(kWayUpZ + 18)})
-        mesh.box({-kHalfWidth, -40, s16(z - 3)}, {s16(-kHalfWidth + 6), 0, s16(z + 3)}, surface, surface);
+    const s16 inner = s16(-kHalfWidth + kPathLength);
+    mesh.box({-kHalfWidth, -2, s16(kWayHomeZ - kPathHalfWidth)}, {inner, 0, s16(kWayHomeZ + kPathHalfWidth)}, surface,
+             surface);
+    for (const s16 z : {s16(kWayHomeZ - kPathHalfWidth - 4), s16(kWayHomeZ + kPathHalfWidth + 4)})
+        mesh.box({-kHalfWidth, -kPostHeight, s16(z - 3)}, {s16(-kHalfWidth + 6), 0, s16(z + 3)}, surface, surface);
 }
+
+/// The way up runs on over the low south bank, whose top stands 8 above the floor and 16 deep, so that it reads as a
+/// path off the map from wherever the camera looks.
+void addWayUp(MeshBuilder& mesh, const Surface& surface)
+{
+    constexpr s16 kBankTop = -8, kBankDepth = 16;
+    const s16 inner = s16(-kHalfDepth + kPathLength);
+    mesh.box({-kPathHalfWidth, -2, -kHalfDepth}, {kPathHalfWidth, 0, inner}, surface, surface);
+    mesh.box({-kPathHalfWidth, s16(kBankTop - 2), s16(-kHalfDepth - kBankDepth)},
+             {kPathHalfWidth, kBankTop, -kHalfDepth}, surface, surface);
+    for (const s16 x : {s16(-kPathHalfWidth - 4), s16(kPathHalfWidth + 4)})
+        mesh.box({s16(x - 3), -kPostHeight, -kHalfDepth}, {s16(x + 3), 0, s16(-kHalfDepth + 6)}, surface, surface);
+}
+
+/// Where the party stands between the stones, whose spot sends it onto the world map into the cutscene.
+constexpr s16 kSpotZ = 70;
 
 MdlModel buildScenery(Material standing, Material ground, bool seaRound)
 {
@@ -61,15 +80,14 @@ MdlModel buildScenery(Material standing, Material ground, bool seaRound)
     const Surface bank = surfaceOf(ground, 72), stone = surfaceOf(standing, 64);
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, bank, bank);
     for (const s16 x : {-40, 40})
-        mesh.box({s16(x - 10), -90, -75}, {s16(x + 10), 0, -55}, stone, stone);
+        mesh.box({s16(x - 10), -90, s16(kSpotZ - 15)}, {s16(x + 10), 0, s16(kSpotZ + 5)}, stone, stone);
     if (seaRound)
         addSea(mesh);
-    addWayUp(mesh, standing);
+    const Surface way = surfaceOf(standing, 80);
+    addWayHome(mesh, way);
+    addWayUp(mesh, way);
     return mesh.model();
 }
-
-/// Where the party stands between the stones, whose spot sends it onto the world map into the cutscene.
-constexpr s16 kSpotZ = -70;
 
 /// Gear 0, Bramble, for the party against gear 1, Thistle, played by the computer at its easiest: one round wins,
 /// either as a plain bout or with the edge rule, or the arena's own menus choose the matches. The field comes back
@@ -143,7 +161,7 @@ std::string scripts(u16 scene, bool challenger)
 {
     return scriptText(
         {.waysIn = {{0, 0, Facing::North, kCameraLookingNorth},
-                    {0, 10, Facing::South, kCameraLookingNorth},
+                    {0, 10, Facing::North, kCameraLookingNorth},
                     {kStrandLandingX, kStrandLandingZ, Facing::North, kCameraLookingNorth},
                     {0, 0, Facing::North, kCameraLookingNorth},
                     {-30, 0, Facing::North, kCameraLookingNorth}},
@@ -176,12 +194,12 @@ std::string menuKeys()
 void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground, u16 scene, bool challenger)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
-    placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
+    placeActor(actors, WayHome, doorAt({s16(-kHalfWidth + 4), 0, kWayHomeZ}));
     placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
     // The stones have no pilot: her number stands empty there.
     constexpr MapPoint kChallengerPlace{70, 0, -20};
     placeActor(actors, Challenger, challenger ? figureAt(kChallengerPlace) : ActorDefinition{});
-    placeActor(actors, IslandWay, doorAt({s16(-kHalfWidth + 4), 0, kWayUpZ}));
+    placeActor(actors, IslandWay, doorAt({0, 0, s16(-kHalfDepth + 4)}));
     if (challenger)
         placeActor(actors, ChallengerReach, doorAt(kChallengerPlace));
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),

@@ -62,6 +62,13 @@ constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
 // The old stones and the strand on the south shore, away from the roads between the other places.
 constexpr s16 kStonesX = 14600, kStonesZ = 19400;
 constexpr s16 kWreckX = 16000, kWreckZ = 21100;
+/// The wreck lies at the strand's inland edge, where a party coming down to the shore meets it, and where the party
+/// comes back up onto the island it stands near enough to the party to stay clear of the small map whichever way the
+/// camera turns.
+constexpr s16 kHullZ = kWreckZ - 100;
+constexpr s16 kStrandEntranceZ = kHullZ - 120;
+/// The strand reaches 400 along the shore either side of the wreck, and from the wreck out past the water's edge.
+constexpr s16 kStrandReach = 400, kStrandDepth = 500;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
 constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
@@ -599,9 +606,10 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
         {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
-        // The shore's two places lie off the roads, so they reach wider, round the stones and the wreck.
+        // The shore's two places lie off the roads, so they reach wider: round the stones, and along the strand.
         {kStonesX - 150, kStonesZ - 150, 300, 300, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
-        {kWreckX - 150, kWreckZ - 150, 300, 300, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0},
+        {kWreckX - kStrandReach, kHullZ - 50, 2 * kStrandReach, kStrandDepth, static_cast<u16>(kStrandMap),
+         kFromTheIsland, 4, 0},
         {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0},
         {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0},
     };
@@ -610,7 +618,7 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
                                                   {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)},
                                                   {kLookoutX, kIslandLookoutEntrance, s16(kLookoutZ + 120)},
-                                                  {kWreckX, kIslandStrandEntrance, s16(kWreckZ - 240)},
+                                                  {kWreckX, kIslandStrandEntrance, kStrandEntranceZ},
                                                   {kStonesX, kIslandStonesEntrance, s16(kStonesZ - 240)}};
     WorldMapArchive archive;
     archive.sections.resize(26);
@@ -642,8 +650,8 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
         {1, 0, s16(kStonesX - 50), groundAt(kStonesX - 50, kStonesZ), s16(-kStonesZ), 0, 0, 0},
         {1, 0, s16(kStonesX + 50), groundAt(kStonesX + 50, kStonesZ), s16(-kStonesZ), 0, 0, 0},
         {1, 0, kStonesX, groundAt(kStonesX, kStonesZ - 50), s16(-kStonesZ + 50), 0, 0, 0},
-        {5, 0, kWreckX, groundAt(kWreckX, kWreckZ), s16(-kWreckZ), 0, 300, 0},
-        {6, 0, s16(kWreckX + 20), s16(groundAt(kWreckX, kWreckZ) - 32), s16(-kWreckZ), 0, 0, 0},
+        {5, 0, kWreckX, groundAt(kWreckX, kHullZ), s16(-kHullZ), 0, 300, 0},
+        {6, 0, s16(kWreckX + 20), s16(groundAt(kWreckX, kHullZ) - 32), s16(-kHullZ), 0, 0, 0},
         {1, 0, kBeaconX, groundAt(kBeaconX, kBeaconZ), s16(-kBeaconZ), 0, 0, 0},
         {0, 0, kBeaconX, s16(groundAt(kBeaconX, kBeaconZ) - 64), s16(-kBeaconZ), 0, 0, 0},
         {0, 0, kLookoutX, groundAt(kLookoutX, kLookoutZ), s16(-kLookoutZ), 0, 0, 0},
