@@ -218,6 +218,33 @@ TEST_F(WorldMapTravel, TheChordThatBoardsTheGuardianClimbsOutOfItAndTheGuardianK
 
 // The guardian left kneeling on the island stays there: the square that the village's mark leads into does not show it,
 // neither at its own parking place nor in the well, where the place of a gear parked on another map is cleared to.
+/// A state taken on the island keeps the party's place and facing, not the camera's: loaded, the party stands where it
+/// was and the camera starts again behind it, as the world map starts from a place stored by the Menu.
+TEST_F(WorldMapTravel, AQuickLoadPutsThePartyBackWhereItWasWithTheCameraBehindIt)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX - 300, kMeadowEntranceZ + 200, 30, 60));
+    // R1 turns the camera off the party's back.
+    game.hold(*platform::findKey("R"), 0.5);
+    game.runSeconds(1);
+    const s32 x = leader().x() >> 12, z = leader().z() >> 12;
+    const s16 facing = leader().facing;
+    ASSERT_NE(world().camera.yaw, facing);
+    game.tap(*platform::findKey("F5"));
+    ASSERT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX - 600, kMeadowEntranceZ + 400, 30, 60));
+    game.tap(*platform::findKey("F9"));
+    ASSERT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+    ASSERT_TRUE(islandUncovers(game));
+    EXPECT_EQ(leader().x() >> 12, x);
+    EXPECT_EQ(leader().z() >> 12, z);
+    EXPECT_EQ(leader().facing, facing);
+    EXPECT_EQ(world().camera.yaw, facing);
+}
+
 TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
 {
     leaveTheMeadowByTheStile();
