@@ -278,10 +278,11 @@ TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShow
     }
     ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kStrandEntranceZ, 20, 60));
     EXPECT_EQ(world().trigger.nameMessage, -1) << "the strand is named where its way up leaves the party";
-    const std::array<std::array<s32, 2>, 4> shore{{{kWreckX + 120, kWreckZ - 130},
+    const std::array<std::array<s32, 2>, 5> shore{{{kWreckX - 150, kWreckZ - 180},
                                                    {kWreckX + 350, kWreckZ + 100},
                                                    {kWreckX - 350, kWreckZ + 100},
-                                                   {kWreckX - 150, kWreckZ + 160}}};
+                                                   {kWreckX - 150, kWreckZ + 160},
+                                                   {kWreckX - 350, kWreckZ - 200}}};
     for (const auto& [x, z] : shore) {
         ASSERT_TRUE(walkOnTheIsland(game, x, z, 20, 60));
         EXPECT_EQ(world().trigger.nameMessage, 4) << "the strand is not named at " << x << ", " << z;

@@ -75,7 +75,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     EXPECT_EQ(scene->baseFile, 43);
     EXPECT_EQ(scene->entrances.size(), 6u); // the last two the ways up from the strand and the stones lead to
     ASSERT_TRUE(scene->triggerLists[0]);
-    ASSERT_EQ(scene->triggerLists[0]->size(), 7u);
+    ASSERT_EQ(scene->triggerLists[0]->size(), 8u); // the last the strand's sand west of the wreck
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
     EXPECT_EQ(scene->placements.size(), 16u);
@@ -98,7 +98,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     }
     EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
     // The places that lead to the cutscenes' maps can be walked onto.
-    for (const auto& [spot, map] : {std::pair{3, 506}, {4, 617}, {5, 132}, {6, 17}}) {
+    for (const auto& [spot, map] : {std::pair{3, 506}, {4, 617}, {5, 132}, {6, 17}, {7, 617}}) {
         const TriggerRecord& place = (*scene->triggerLists[0])[static_cast<size_t>(spot)];
         const s32 x = (place.x + place.width / 2) << 12, z = (place.z + place.depth / 2) << 12;
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z))) << spot;

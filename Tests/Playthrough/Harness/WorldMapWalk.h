@@ -26,7 +26,7 @@ inline constexpr s32 kWildEdgeZ = 16384 - 2600;
 inline constexpr s32 kStonesX = 14600, kStonesZ = 19400;
 inline constexpr s32 kWreckX = 16000, kWreckZ = 21100;
 /// Where the strand's way up leaves the party on the island, inland of the wreck.
-inline constexpr s32 kStrandEntranceZ = kWreckZ - 220;
+inline constexpr s32 kStrandEntranceZ = kWreckZ - 240;
 } // namespace island
 
 /// The four arrows in the order that the camera turns them through: up, right, down, left.

@@ -66,7 +66,7 @@ constexpr s16 kWreckX = 16000, kWreckZ = 21100;
 /// comes back up onto the island it stands near enough to the party to stay clear of the small map whichever way the
 /// camera turns.
 constexpr s16 kHullZ = kWreckZ - 100;
-constexpr s16 kStrandEntranceZ = kHullZ - 120;
+constexpr s16 kStrandEntranceZ = kHullZ - 140;
 /// The strand reaches 400 along the shore either side of the wreck, and from the wreck out past the water's edge.
 constexpr s16 kStrandReach = 400, kStrandDepth = 500;
 /// The shore maps' way in from the island.
@@ -608,10 +608,13 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
         // The shore's two places lie off the roads, so they reach wider: round the stones, and along the strand.
         {kStonesX - 150, kStonesZ - 150, 300, 300, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
-        {kWreckX - kStrandReach, kHullZ - 50, 2 * kStrandReach, kStrandDepth, static_cast<u16>(kStrandMap),
+        {kWreckX - kStrandReach, kHullZ - 100, 2 * kStrandReach, kStrandDepth, static_cast<u16>(kStrandMap),
          kFromTheIsland, 4, 0},
         {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0},
         {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0},
+        // West of the wreck the sand reaches further inland, beside where the strand gives the island back.
+        {kWreckX - kStrandReach, kHullZ - 150, kStrandReach - 100, 100, static_cast<u16>(kStrandMap), kFromTheIsland, 4,
+         0},
     };
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
