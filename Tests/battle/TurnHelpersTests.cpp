@@ -86,7 +86,8 @@ TEST(TurnHelpers, BoosterChanceFollowsTheGearsDamage)
         u8 gear;
         u8 chance;
     };
-    // With the booster item held and level 50: chance = (gain 5 + 5) x t, at most 99.
+    // With the booster enabled by bit 14 of the progress flags (bit 0x40 of the byte the game counts as item 49's)
+    // and level 50: chance = (gain 5 + 5) x t, at most 99.
     const Case cases[] = {
         {"full, slot 2 counts 3", 2, 1000, 1000, false, 1, 30},
         {"full under the fix counts 1", 2, 1000, 1000, true, 1, 10},
@@ -98,7 +99,7 @@ TEST(TurnHelpers, BoosterChanceFollowsTheGearsDamage)
     for (const Case& c : cases) {
         KernelFixture f;
         GameState game;
-        game.inventoryCounts(InventoryKind::Items)[49] = 0x40;
+        game.setProgressFlags(0x4000);
         f.kernel.links.game = &game;
         f.kernel.options.infinityByDamageAlone = c.damageAlone;
         Combatant& m = f.riding(c.slot, c.gearHp, c.gearMaxHp);
@@ -108,6 +109,18 @@ TEST(TurnHelpers, BoosterChanceFollowsTheGearsDamage)
         prepareGearTurn(f.kernel, c.slot);
         EXPECT_EQ(f.kernel.gearTurn.boosterChance, c.chance) << c.name;
     }
+
+    // The item list's own count in its place 49 is not the flag.
+    KernelFixture f;
+    GameState game;
+    game.inventoryCounts(InventoryKind::Items)[49] = 0x40;
+    f.kernel.links.game = &game;
+    Combatant& m = f.riding(0, 600, 1000);
+    m.level = 50;
+    m.attackLevelGain = 5;
+    m.gearNumber = 1;
+    prepareGearTurn(f.kernel, 0);
+    EXPECT_EQ(f.kernel.gearTurn.boosterChance, 0);
 }
 
 TEST(TurnHelpers, GearFiguresOfTheTurn)

@@ -16,8 +16,8 @@ constexpr u8 kGunner = 4;
 constexpr u8 kEverGearedCharacter = 7;
 constexpr u8 kLastWrittenGear = 16;
 constexpr u8 kUnwrittenGear = 7; ///< The game writes this gear back no more than those past 16.
-constexpr u8 kBoosterItem = 49;  ///< Its count's bit 0x40 lets the booster start.
-constexpr u8 kBoosterItemBit = 0x40;
+/// The bit of the progress flags (the high byte of which the game counts as item 49's) that lets the booster start.
+constexpr u16 kBoosterEnabled = 0x4000;
 constexpr u8 kBoosterLevel = 4;
 constexpr u32 kBoosterCountdown = 6;
 constexpr u8 kAlwaysBoostedGear = 15;
@@ -68,8 +68,7 @@ void storeMember(BattleKernel& kernel, u32 slot)
 
 bool boosterItemHeld(const BattleKernel& kernel)
 {
-    return kernel.links.game &&
-           (kernel.links.game->inventoryCounts(InventoryKind::Items)[kBoosterItem] & kBoosterItemBit) != 0;
+    return kernel.links.game && (kernel.links.game->progressFlags() & kBoosterEnabled) != 0;
 }
 
 u16 fuelPerCharge(const BattleKernel& kernel, const Combatant& member, u32 firstGearAttack)
