@@ -281,8 +281,9 @@ TEST(AttackRules, AGunnerInHisGearMissesWhileTheItemARecordNeedsHasNoCharge)
         game.setAmmunitionCharge(true, kItemB, c.chargeB);
         const HitResult result = gearHitCheck(f.kernel);
         EXPECT_EQ(f.seed == 1, c.misses) << "a draw";
-        if (c.misses)
+        if (c.misses) {
             EXPECT_EQ(result, HitResult::Miss);
+        }
         EXPECT_FALSE(f.kernel.failed());
     }
 }
