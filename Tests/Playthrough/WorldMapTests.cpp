@@ -216,8 +216,6 @@ TEST_F(WorldMapTravel, TheChordThatBoardsTheGuardianClimbsOutOfItAndTheGuardianK
     EXPECT_EQ(world().travelMode, 1);
 }
 
-// The guardian left kneeling on the island stays there: the square that the village's mark leads into does not show it,
-// neither at its own parking place nor in the well, where the place of a gear parked on another map is cleared to.
 /// A state taken on the island keeps the party's place and facing, not the camera's: loaded, the party stands where it
 /// was and the camera starts again behind it, as the world map starts from a place stored by the Menu.
 TEST_F(WorldMapTravel, AQuickLoadPutsThePartyBackWhereItWasWithTheCameraBehindIt)
@@ -245,6 +243,8 @@ TEST_F(WorldMapTravel, AQuickLoadPutsThePartyBackWhereItWasWithTheCameraBehindIt
     EXPECT_EQ(world().camera.yaw, facing);
 }
 
+// The guardian left kneeling on the island stays there: the square that the village's mark leads into does not show it,
+// neither at its own parking place nor in the well, where the place of a gear parked on another map is cleared to.
 TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
 {
     leaveTheMeadowByTheStile();

@@ -169,6 +169,44 @@ TEST(TurnHelpers, TheBoosterRunsDownItsCountdown)
     EXPECT_EQ(m.gearStatus2, 0);
 }
 
+// At attack level 3 the booster may start only while bit 14 of the progress flags is set: gear 15's chance is always
+// 99, so without the flag no roll is made at all.
+TEST(TurnHelpers, TheBoosterStartsOnlyWithTheProgressFlag)
+{
+    struct Case {
+        const char* name;
+        u16 progressFlags;
+        u16 reactionFlags;
+        u8 level;
+        u16 boosted;
+        u8 countdown;
+    };
+    const Case cases[] = {
+        {"flag set", 0x4000, 0, 4, 0x4000, 3},
+        {"flag set, long booster", 0x4000, 0x0040, 4, 0x4000, 6},
+        {"flag clear", 0, 0, 3, 0, 0},
+        {"only the whole-share flag", 0x8000, 0, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        KernelFixture f;
+        GameState game;
+        game.setProgressFlags(c.progressFlags);
+        f.kernel.links.game = &game;
+        f.seed = kRoll49;
+        Combatant& m = f.riding(0, 100, 100);
+        m.gearNumber = 15;
+        m.attackLevel = 3;
+        m.reactionFlags = c.reactionFlags;
+        m.fuel = 50;
+        prepareGearTurn(f.kernel, 0);
+        EXPECT_EQ(f.kernel.gearTurn.attackLevel, 3) << c.name;
+        EXPECT_EQ(m.attackLevel, c.level) << c.name;
+        EXPECT_EQ(m.gearStatus2 & 0x4000, c.boosted) << c.name;
+        EXPECT_EQ(m.statusCountdown[6], c.countdown) << c.name;
+        EXPECT_EQ(f.seed == kRoll49, c.boosted == 0) << c.name << ": a roll is made only with the flag";
+    }
+}
+
 TEST(TurnHelpers, GuardingInAGearSheds)
 {
     KernelFixture f;

@@ -8,10 +8,14 @@
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/WorldMapState.h"
 #include "worldmap/camera/WorldMapCamera.h"
 #include "worldmap/drawing/PartyGearPose.h"
 #include "worldmap/drawing/SpriteDrawing.h"
+#include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/WorldMapModel.h"
 #include "worldmaprunner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +398,60 @@ TEST(IslandEras, EachEraTravelsTheIslandWithTheModelsItsSceneObjectsMove)
         }
         EXPECT_EQ(program->status(), ProgramStatus::KeepRunning);
     }
+}
+
+// The tables of era 4 name the island's models that their routines move: the cart's roof with its four corner stones
+// hung from it, the flying boat's twelve parts hung from its hull (the twelfth model after its first part), which
+// starts over (0, 18432) and flies one unit a tick diagonally, the turning stones marked as turning, the windmill's
+// sails, the lone stone and the column that stand in the way, and the great rock; the story's roof stays hidden.
+TEST(IslandEras, TheLaterErasTablesNameTheModelsTheirRoutinesMove)
+{
+    constexpr u16 kRoof = 0, kStone = 1, kSail = 4, kWreck = 5, kMast = 6;
+    constexpr s32 kEra = 4;
+    BootedGame game;
+    game.kernel->gameState.setPlaceWord8992(kIsland);
+    game.kernel->gameState.setBlockWord(kEntrance, 1);
+    game.kernel->gameState.setVariable(kStoryVariable, 550);
+    std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    const WorldMapState& world = *program.runner().state;
+    const auto frame = [&] {
+        return program.runFrame(sample::require(test::padSamplesFor(program.vblanksPerFrame(), {PadButtons{}})));
+    };
+    for (s32 i = 0; i < 200 && (program.state() != WorldMapProgramState::Running || world.fading); ++i)
+        ASSERT_OK(frame());
+    for (s32 i = 0; i < 30; ++i)
+        ASSERT_OK(frame());
+    ASSERT_EQ(world.era, kEra);
+    const WorldMapProgramTables& tables = *world.programTables;
+    const auto model = [&](s32 index) -> const WorldMapModel& { return world.models.at(size_t(index)); };
+
+    const s32 cart = tables.sceneObjectRows[0][kEra];
+    EXPECT_EQ(model(cart).mesh, kRoof);
+    for (s32 corner = cart - 4; corner < cart; ++corner) {
+        EXPECT_EQ(model(corner).mesh, kStone) << corner;
+        EXPECT_EQ(model(corner).parent, cart) << corner;
+    }
+
+    const s32 boat = tables.sceneObjectRows[1][kEra], hull = boat + 12;
+    EXPECT_EQ(model(hull).mesh, kWreck);
+    for (s32 part = boat; part < hull; ++part)
+        EXPECT_EQ(model(part).parent, hull) << part;
+    EXPECT_GT(model(hull).x, 0);
+    EXPECT_LT(model(hull).x, 400);
+    EXPECT_EQ(model(hull).z - 18432, model(hull).x);
+    EXPECT_EQ(model(hull).y, -640);
+
+    for (const u16 stone : {tables.turningPairs[kEra].first, tables.turningPairs[kEra].second}) {
+        EXPECT_EQ(model(stone).mesh, kStone);
+        EXPECT_EQ(model(stone).state, 3);
+    }
+    for (const u16 sail : {tables.spinningPairs[kEra].first, tables.spinningPairs[kEra].second})
+        EXPECT_EQ(model(sail).mesh, kSail);
+    EXPECT_EQ(model(tables.sceneObjectRows[2][kEra]).mesh, kStone);
+    EXPECT_EQ(model(tables.sceneObjectRows[3][kEra]).mesh, kMast);
+    EXPECT_EQ(model(75).mesh, kWreck);
+    EXPECT_NE(model(69).hidden, 0);
 }
 
 } // namespace
