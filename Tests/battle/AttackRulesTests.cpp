@@ -250,20 +250,82 @@ TEST(AttackRules, AGearsBlowMeetsItsThresholdOnBothDraws)
     }
 }
 
+// The target's gear adds half its accuracy, toward zero, to the evasion: a is 100 - (evasion + accuracy / 2), and
+// with the draws 38 and 58 from seed 1 a of -47 misses and -46 is guarded.
+TEST(AttackRules, ATargetGearsAccuracyAddsHalfOfItselfToItsEvasion)
+{
+    struct Case {
+        const char* name;
+        s8 accuracy;
+        u8 evasion;
+        HitResult result;
+    };
+    const Case cases[] = {
+        {"20 adds 10: missed at -47", 20, 137, HitResult::Miss},
+        {"20 adds 10: guarded at -46", 20, 136, HitResult::Guarded},
+        {"-21 takes 10, not 11: missed at -47", -21, 157, HitResult::Miss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        GameState game;
+        f.kernel.links.game = &game;
+        f.riding(0, 1000, 1000).hitValue = 100;
+        Combatant& target = f.riding(kTarget, 1000, 1000);
+        target.gearAccuracy = c.accuracy;
+        target.evadeValue = c.evasion;
+        EXPECT_EQ(gearHitCheck(f.kernel), c.result);
+    }
+}
+
+// The gear user's hit value takes its gear's accuracy only while the charge of the gear's item A is 0, and half as
+// much again under its gear status 0x0800: a = hit value - evasion, missed at -47 and guarded at -46 as above.
+TEST(AttackRules, TheGearUsersHitValueTakesItsAccuracyWithoutAChargeAndGrowsByHalfUnderItsStatus)
+{
+    struct Case {
+        const char* name;
+        s8 accuracy;
+        u16 gearStatus2;
+        u8 charge, evasion;
+        HitResult result;
+    };
+    const Case cases[] = {
+        {"no charge: 100 + 20, guarded at -46", 20, 0, 0, 166, HitResult::Guarded},
+        {"a charge: 100 alone, guarded at -46", 20, 0, 1, 146, HitResult::Guarded},
+        {"status 0x0800: 100 + 50, guarded at -46", 0, 0x0800, 1, 196, HitResult::Guarded},
+        {"status 0x0800: 100 + 50, missed at -47", 0, 0x0800, 1, 197, HitResult::Miss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        GameState game;
+        f.kernel.links.game = &game;
+        Combatant& user = f.riding(0, 1000, 1000);
+        user.hitValue = 100;
+        user.gearAccuracy = c.accuracy;
+        user.gearStatus2 = c.gearStatus2;
+        f.riding(kTarget, 1000, 1000).evadeValue = c.evasion;
+        game.setAmmunitionCharge(true, user.gearAmmoA, c.charge);
+        EXPECT_EQ(gearHitCheck(f.kernel), c.result);
+    }
+}
+
 // A gunner in his gear shoots the gear's loaded items, whose charges the state keeps from byte 8,886 on: a record
-// that needs item A (power flag 0x80) or item B (0x20) misses with no draw while that item's charge is 0.
+// that needs item A (power flag 0x80) or item B (0x20) misses with no draw while that item's charge is 0. Another
+// pilot's records need no charges.
 TEST(AttackRules, AGunnerInHisGearMissesWhileTheItemARecordNeedsHasNoCharge)
 {
     struct Case {
         const char* name;
-        u8 powerFlags, chargeA, chargeB;
+        u8 character, powerFlags, chargeA, chargeB;
         bool misses;
     };
     const Case cases[] = {
-        {"item A empty", 0x80, 0, 1, true},
-        {"item A loaded", 0x80, 1, 0, false},
-        {"item B empty", 0x20, 1, 0, true},
-        {"item B loaded", 0x20, 0, 1, false},
+        {"item A empty", 4, 0x80, 0, 1, true},
+        {"item A loaded", 4, 0x80, 1, 0, false},
+        {"item B empty", 4, 0x20, 1, 0, true},
+        {"item B loaded", 4, 0x20, 0, 1, false},
+        {"another pilot shoots no items", 0, 0xA0, 0, 0, false},
     };
     constexpr u8 kItemA = 7, kItemB = 9;
     for (const Case& c : cases) {
@@ -272,7 +334,7 @@ TEST(AttackRules, AGunnerInHisGearMissesWhileTheItemARecordNeedsHasNoCharge)
         GameState game;
         f.kernel.links.game = &game;
         Combatant& gunner = f.riding(0, 1000, 1000);
-        gunner.character = 4;
+        gunner.character = c.character;
         gunner.gearAmmoA = kItemA;
         gunner.gearAmmoB = kItemB;
         f.riding(kTarget, 1000, 1000);
