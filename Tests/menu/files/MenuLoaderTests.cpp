@@ -96,6 +96,26 @@ TEST(MenuLoaderTest, TheTwoChoiceCursorStandsPastTheChosenLabelBesideIt)
     }
 }
 
+// The message window's lines stand at x 132 from y 160, one every 16; a question's answers are its third line's
+// letters 3 and 15, 8 wide each. Each answer's marker, at its home place, stands clear before its word and nearer it
+// than the word before.
+TEST(MenuLoaderTest, EachAnswerMarkerStandsJustBeforeItsWord)
+{
+    const sample::OpenedDisc opened = openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(opened.image, opened.index, opened.executable);
+    ASSERT_OK(files);
+    const auto& homes = files->mainTables.cornerMarkers;
+    for (const size_t marker : {2u, 3u}) {
+        const int word = 132 + 8 * (marker == 2 ? 3 : 15);
+        const auto [left, top, right, bottom] =
+            drawnBounds(files->sheet, 264, homes.at<s32>(2 * marker), homes.at<s32>(2 * marker + 1), 2048);
+        EXPECT_LT(right, word - 1) << "marker " << marker << " runs into its answer";
+        EXPECT_GT(left, word - 12) << "marker " << marker << " stands far from its answer";
+        EXPECT_GE(top, 192);
+        EXPECT_LE(bottom, 205);
+    }
+}
+
 TEST(MenuLoaderTest, EveryGearOfTheNewGameNamesPartsThatTheTablesHold)
 {
     BootedGame game;

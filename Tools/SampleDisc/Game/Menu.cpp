@@ -697,8 +697,9 @@ Bytes mainMenuProgram()
     // Level, HP, most HP, EP, most EP, experience to go, two unused, the name.
     program.place("the panels' fields", kPanelFieldOffsets,
                   std::array<s32, 18>{64, 33, 64, 13, 96, 13, 72, 23, 96, 23, 52, 43, 0, 0, 0, 0, 52, 0});
-    // The question's answers under its window, and two markers at the screen's top corners.
-    program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 250, 196});
+    // Two markers at the screen's top corners, and the question's answers on its third line, each 6 before its word
+    // (the answers stand at letters 3 and 15 of the message's column at x 132): clear of it, as the left one is.
+    program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 246, 196});
     // The start list's captions, one for each of its commands in order, stand where the main list's do; it shows
     // only its first three texts, and the program keeps the status screen's first four after the fourth.
     program.place("the start screen's texts", kStartScreenTexts,
