@@ -18,6 +18,7 @@
 #include "worldmap/scene/WorldMapScene.h"
 #include "worldmap/sound/WorldMapSound.h"
 #include "worldmap/terrain/TerrainView.h"
+#include "worldmap/travel/EncounterCounter.h"
 
 #include <algorithm>
 
@@ -64,6 +65,23 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
         EXPECT_EQ(u16(drawing->modelDrawModes[mode]), drawing->driftTexels[mode - 10]);
     for (const TextureAnimationDef& def : drawing->textureAnimations)
         EXPECT_LT(def.frames.back().duration, 0);
+}
+
+// Every way onto the island, the strand's and the stones' ways up among them, leaves the party a step outside each of
+// the island's places, so that neither a name nor a message is wanted where it arrives.
+TEST_F(SampleWorldMap, EveryWayOntoTheIslandArrivesOutsideItsPlaces)
+{
+    const WorldMapProgramTables tables =
+        require(readWorldMapProgramTables(disc.image, disc.index, DiscRelease::UsaDisc1));
+    const WorldMapScene scene = require(readWorldMapScene(disc.image, disc.index, tables.scenes[1]));
+    ASSERT_TRUE(scene.triggerLists[0]);
+    ASSERT_EQ(scene.entrances.size(), 6u);
+    for (const WorldMapEntrance& entrance : scene.entrances) {
+        const RegionHit hit = findRegionAt(*scene.triggerLists[0], entrance.x << 12, entrance.z << 12);
+        EXPECT_EQ(hit.found, 0) << "entrance " << entrance.number << " lies in place " << hit.index;
+        EXPECT_EQ(hit.firstMessage, -1) << "entrance " << entrance.number;
+        EXPECT_EQ(hit.secondMessage, -1) << "entrance " << entrance.number;
+    }
 }
 
 TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
