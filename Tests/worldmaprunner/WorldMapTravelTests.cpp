@@ -400,6 +400,30 @@ TEST(IslandEras, EachEraTravelsTheIslandWithTheModelsItsSceneObjectsMove)
     }
 }
 
+// A place stored by the Menu or a saved state: the party starts at its stored place and facing, not at the facing word
+// of the place words, and the camera starts at once at the party's facing, behind it.
+TEST(IslandStoredPlace, ThePartyStartsAtItsStoredFacingWithTheCameraAtIt)
+{
+    constexpr u16 kStoredX = 17800, kStoredZ = 16500, kStoredFacing = 1500;
+    BootedGame game;
+    GameState& state = game.kernel->gameState;
+    state.setPlaceWord8992(kIsland);
+    state.setBlockWord(kEntrance, 1);
+    state.setBlockWord(8988, 300);
+    state.setBlockWord(6198, 1);
+    state.setBlockWord(6176, kStoredX);
+    state.setBlockWord(6178, kStoredZ);
+    state.setBlockWord(6180, kStoredFacing);
+    std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    const WorldMapState& world = *static_cast<WorldMapProgram&>(*made).runner().state;
+    EXPECT_EQ(world.gameWord(6198), 0);
+    EXPECT_EQ(world.startFacing, kStoredFacing);
+    EXPECT_EQ(world.tasks[kLeader].x() >> 12, kStoredX);
+    EXPECT_EQ(world.tasks[kLeader].z() >> 12, kStoredZ);
+    EXPECT_EQ(world.viewFocusFacing, kStoredFacing);
+    EXPECT_EQ(world.camera.yaw, kStoredFacing);
+}
+
 // The tables of era 4 name the island's models that their routines move: the cart's roof with its four corner stones
 // hung from it, the flying boat's twelve parts hung from its hull (the twelfth model after its first part), which
 // starts over (0, 18432) and flies one unit a tick diagonally, the turning stones marked as turning, the windmill's
