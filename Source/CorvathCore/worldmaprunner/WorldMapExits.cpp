@@ -33,7 +33,9 @@ s32 groundUnderParty(const WorldMapState& state)
     return state.terrain.groundKind(state.viewFocus[0], state.viewFocus[2]);
 }
 
-/// The camera's yaw as the place words keep it: the high byte masked to 0x3F and turned half round.
+/// The camera's yaw as the place words keep it: the high byte masked to 0x3F and its bit 0x20 flipped. That is bit 13,
+/// above the 12-bit angle (half a turn would be 0x800); what the game keeps in it is not known, and on foot the loop
+/// start takes the party's own facing word instead, on foot and in gears.
 u16 storedFacing(const WorldMapState& state)
 {
     const u16 yaw = static_cast<u16>(state.camera.yaw);
