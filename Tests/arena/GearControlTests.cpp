@@ -201,6 +201,105 @@ TEST_F(GearControl, AnAnalogueSticksDirectionsThrustOnlyAsFarAsItLeans)
     EXPECT_EQ(gear().stickDirection & 0xFFF, 2048);
 }
 
+// Each thrust rises only as far as the stick leans its way: 256 - 2 x or 2 x - 256 of the entry's second byte for
+// up and down, of its first for left and right, so that a byte one off the centre gives 2, under the dead zone.
+// Kind 3 is analogue too: the up that its stick made is no button.
+TEST_F(GearControl, EachThrustRisesAsFarAsTheStickLeansItsWay)
+{
+    struct Case {
+        SkirrowPortKind kind;
+        u8 first, second;
+        std::array<s32, 4> thrust; // left, up, right, down
+        s32 direction;
+    };
+    constexpr auto kThree = static_cast<SkirrowPortKind>(3);
+    constexpr std::array<Case, 10> kCases{{
+        {SkirrowPortKind::Analogue, 128, 64, {0, 128, 0, 0}, 0},
+        {SkirrowPortKind::Analogue, 128, 192, {0, 0, 0, 128}, 2048},
+        {SkirrowPortKind::Analogue, 64, 128, {128, 0, 0, 0}, 3072},
+        {SkirrowPortKind::Analogue, 192, 128, {0, 0, 128, 0}, 1024},
+        {SkirrowPortKind::Analogue, 128, 127, {0, 2, 0, 0}, 0},
+        {SkirrowPortKind::Analogue, 128, 129, {0, 0, 0, 2}, 0},
+        {SkirrowPortKind::Analogue, 127, 128, {2, 0, 0, 0}, 0},
+        {SkirrowPortKind::Analogue, 129, 128, {0, 0, 2, 0}, 0},
+        {SkirrowPortKind::Analogue, 0, 255, {256, 0, 0, 254}, 2563},
+        {kThree, 128, 64, {0, 128, 0, 0}, 0},
+    }};
+    arena->camera.sideFlag = true;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "stick " << int{c.first} << ", " << int{c.second});
+        gear().reset(*arena);
+        // A quarter turn, which an idle stick's direction leaves out.
+        gear().stickAngleOffset = 1024;
+        SkirrowInput input;
+        input.ports[0] = {.kind = c.kind, .stick = {c.first, c.second}};
+        if (c.kind == kThree)
+            input.ports[0].held = input.ports[0].stickDirections = button::Up;
+        for (s32 frame = 0; frame < 20; ++frame)
+            gear().readInput(*arena, input);
+        EXPECT_EQ(gear().thrust, c.thrust);
+        const bool moving = c.thrust[0] + c.thrust[1] + c.thrust[2] + c.thrust[3] >= 48;
+        EXPECT_EQ(gear().stickDirection & 0xFFF, moving ? (c.direction + 1024) & 0xFFF : 0);
+        // Back at the centre each thrust falls by the deceleration, 16 a frame.
+        input.ports[0].stick = {128, 128};
+        gear().readInput(*arena, input);
+        for (size_t i = 0; i < c.thrust.size(); ++i)
+            EXPECT_EQ(gear().thrust[i], std::max(0, c.thrust[i] - 16)) << i;
+    }
+}
+
+// The stick held away from the opponent starts a back dash from close by, whichever side each gear stands on the
+// screen. The d-pad tables stand for the stick as the sample's do: the first byte across, the second up and down.
+TEST_F(GearControl, TheDirectionAwayFromTheOpponentStartsABackDash)
+{
+    struct Case {
+        bool cameraSide;
+        u32 side;
+        u16 button;
+        s32 groundDistance;
+        bool dash;
+    };
+    constexpr std::array<Case, 10> kCases{{
+        {true, 0, button::Left, 512, true},
+        {true, 0, button::Right, 512, false},
+        {true, 1, button::Right, 512, true},
+        {true, 1, button::Left, 512, false},
+        {false, 0, button::Right, 512, true},
+        {false, 0, button::Up, 512, false},
+        {false, 1, button::Left, 512, true},
+        {false, 1, button::Down, 512, false},
+        {true, 0, button::Left, 513, false},
+        {false, 1, button::Left, 513, false},
+    }};
+    for (size_t bits = 0; bits < 16; ++bits) {
+        const auto axis = [&](size_t low, size_t high) {
+            const bool lo = bits & low, hi = bits & high;
+            return static_cast<u8>(lo == hi ? 0x80 : lo ? 0x00 : 0xFF);
+        };
+        data.program.dpadTableA[bits] = axis(8, 2);
+        data.program.dpadTableB[bits] = axis(1, 4);
+    }
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "camera side " << c.cameraSide << ", gear " << c.side << ", button "
+                                        << c.button << ", " << c.groundDistance << " apart");
+        for (SkirrowGear& each : arena->gears) {
+            each.reset(*arena);
+            each.status.set(OnGround);
+        }
+        arena->camera.sideFlag = c.cameraSide;
+        arena->bout.groundDistance = c.groundDistance;
+        SkirrowGear& walker = arena->gears[c.side];
+        SkirrowInput input;
+        input.ports[c.side] = {.kind = SkirrowPortKind::Digital, .held = c.button};
+        walker.readInput(*arena, input);
+        EXPECT_EQ(walker.status.has(StickBackward), c.dash || c.groundDistance > 512);
+        EXPECT_EQ(walker.commandsPending, c.dash ? 1 : 0);
+        if (c.dash) {
+            EXPECT_EQ(walker.takeCommand(), SkirrowCommand::BackDash);
+        }
+    }
+}
+
 TEST_F(GearControl, TheComputersGearReadsNoPad)
 {
     gear().status.set(ComputerControlled);
