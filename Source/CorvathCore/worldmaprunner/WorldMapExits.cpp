@@ -34,8 +34,8 @@ s32 groundUnderParty(const WorldMapState& state)
 }
 
 /// The camera's yaw as the place words keep it: the high byte masked to 0x3F and its bit 0x20 flipped. That is bit 13,
-/// above the 12-bit angle (half a turn would be 0x800); what the game keeps in it is not known, and on foot the loop
-/// start takes the party's own facing word instead, on foot and in gears.
+/// above the 12-bit angle (half a turn would be 0x800); what the game keeps in it is not known, and on foot and in
+/// gears the loop start takes the party's own facing word instead.
 u16 storedFacing(const WorldMapState& state)
 {
     const u16 yaw = static_cast<u16>(state.camera.yaw);
