@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace corvath::test {
 namespace {
@@ -55,6 +56,28 @@ TEST(TargetMarkers, NamedSlotsPulseAndAnEmptySelectionGivesThemTheirColourBack)
     EXPECT_FALSE(rig.markers.pulse.active);
     EXPECT_FALSE(rig.engine.hasTask(rig.markers.markers[0]));
     EXPECT_EQ(rig.markers.findMarker(&rig.markers.markers[2]), nullptr);
+}
+
+// The acting slot's sprite cycles from its own colours through red, twice as bright, back to them and through cyan:
+// red from sin and green and blue from cos, each 128 + min((x + 4096) >> 6, 127), over 64 frames.
+TEST(TargetMarkers, TheActingSlotsColourCyclesBetweenRedAndCyan)
+{
+    MarkerRig rig;
+    rig.markers.select(0b1, 1, rig.objects);
+    const SpriteObject& acting = *rig.objects[1];
+    EXPECT_EQ(acting.command & gpu::kRawTexture, 0);
+    std::vector<std::array<u8, 3>> colours;
+    for (int frame = 0; frame < 64; ++frame) {
+        rig.markers.pulse.run();
+        colours.push_back(acting.colour);
+    }
+    using Rgb3 = std::array<u8, 3>;
+    EXPECT_EQ(colours[0], (Rgb3{192, 255, 255}));
+    EXPECT_EQ(colours[16], (Rgb3{255, 192, 192}));
+    EXPECT_EQ(colours[32], (Rgb3{192, 128, 128}));
+    EXPECT_EQ(colours[48], (Rgb3{128, 192, 192}));
+    rig.markers.pulse.run();
+    EXPECT_EQ(acting.colour, colours[0]) << "a period of 64 frames";
 }
 
 } // namespace
