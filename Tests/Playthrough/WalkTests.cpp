@@ -272,7 +272,7 @@ protected:
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
         EXPECT_FALSE(windowOpen());
         EXPECT_FALSE(field().actorSlots[sample::square::Guardian].isHidden());
-        EXPECT_EQ(leaderOf(game).x(), parked.x);
+        EXPECT_EQ(leaderOf(game).x(), parked.x - sample::kClimbOutDistance);
         EXPECT_EQ(lanternsLit(), 1) << "the lantern is not lit again";
         game.runFrames(1);
         ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(false));
@@ -377,8 +377,8 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
 }
 
 // Whoever walks up to the parked guardian stops against it, from whichever side he comes, and there it takes him
-// aboard; behind it, where it stands between him and the camera, as well as before it. He climbs out in front of it,
-// his friends beside him, none of them in its body, and it stays parked where it was.
+// aboard; behind it, where it stands between him and the camera, as well as before it. He climbs out beside it, his
+// friends with him, none of them in its body, and it stays parked where it was.
 TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
 {
     struct Side {
@@ -400,7 +400,8 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
         const double along = kStartAway / std::hypot(side.east, side.north);
         const s32 startX = parked.x + static_cast<s32>(side.east * along),
                   startZ = parked.z + static_cast<s32>(side.north * along);
-        // Round the guardian, from in front of it where Wren climbs out.
+        // Round the guardian, from beside it where Wren climbs out, by the open cobbles in front of it.
+        ASSERT_TRUE(walkTo(game, leaderOf(game).x(), parked.z - 110, 12));
         if (side.north > 0) {
             const s32 column = parked.x + (side.east < 0 ? -110 : 110);
             ASSERT_TRUE(walkTo(game, column, leaderOf(game).z(), 12));
@@ -437,12 +438,13 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
         game.runSeconds(0.5);
         ASSERT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
         game.runSeconds(1);
-        // The guardian's body and a figure's radius.
-        constexpr double kClear = 40 + 16;
+        // Its arms' reach from its middle as the camera sees them, and a figure's half width: nearer, a friend who
+        // gathered on Wren there is seen among its legs as he walks off.
+        constexpr double kClear = 72 + 18;
         for (const u8 member : {sample::Leader, sample::SecondMember, sample::ThirdMember}) {
             const FieldActor& body = fieldOf(game).actors.at(member);
             EXPECT_GE(std::hypot(body.x() - parked.x, body.z() - parked.z), kClear)
-                << "friend " << int{member} << " stands in the guardian";
+                << "friend " << int{member} << " stands among the guardian's legs";
         }
         const FieldActor& guardian = fieldOf(game).actors.at(sample::square::Guardian);
         EXPECT_EQ((std::pair<s32, s32>(guardian.x(), guardian.z())), (std::pair<s32, s32>(parked.x, parked.z)));
@@ -568,7 +570,8 @@ TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainOrPutsWrenBackAboard)
     EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
     EXPECT_FALSE(field().actorSlots[sample::square::Guardian].isHidden());
     EXPECT_FALSE(field().actorSlots[sample::square::Lantern].isHidden());
-    EXPECT_EQ(leaderOf(game).x(), sample::kGuardianParking.x) << "Wren does not climb out where the guardian waits";
+    EXPECT_EQ(leaderOf(game).x(), sample::kGuardianParking.x - sample::kClimbOutDistance)
+        << "Wren does not climb out beside where the guardian waits";
     EXPECT_EQ(lanternsLit(), 1) << "the loaded guardian's lantern is not lit when Wren climbs out";
     game.runFrames(1);
     ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(false));

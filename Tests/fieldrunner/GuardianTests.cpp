@@ -129,8 +129,8 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutInFrontOfWhereItStands)
     EXPECT_EQ(game.partySlotInGear(0), 0);
     EXPECT_EQ(field.state().messageWindows->openMask, 0);
     EXPECT_FALSE(field.state().actorSlots[kGuardian].isHidden());
-    EXPECT_EQ(field.leader().x(), sample::kGuardianParking.x);
-    EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z - sample::kClimbOutDistance);
+    EXPECT_EQ(field.leader().x(), sample::kGuardianParking.x - sample::kClimbOutDistance);
+    EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z);
     const FieldActor& guardian = field.state().actors[kGuardian];
     EXPECT_EQ(guardian.x(), sample::kGuardianParking.x) << "the guardian is not back where it was parked";
     EXPECT_EQ(guardian.z(), sample::kGuardianParking.z);

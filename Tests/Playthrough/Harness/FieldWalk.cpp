@@ -81,8 +81,19 @@ testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map)
 
 testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
 {
-    // In front of the parked guardian, where its rider climbs out, round it on the open cobbles east of it.
+    // Beside the guardian, where its rider climbs out, first down onto the cobbles in front of it; from there round
+    // it on the open cobbles east of it.
     const FieldActor& leader = leaderOf(game);
+    if (fieldOf(game).map.mapNumber12 == sample::kSquareMap) {
+        const FieldActor& guardian = fieldOf(game).actors.at(sample::square::Guardian);
+        const s32 inFront = guardian.z() - 64;
+        if (std::abs(leader.z() - guardian.z()) < 64 && std::abs(leader.x() - guardian.x()) < 160)
+            if (testing::AssertionResult down = walkTo(game, leader.x(), inFront); !down)
+                return down;
+        if (std::abs(leader.z() - inFront) < 16 && std::abs(leader.x() - guardian.x()) < 160)
+            if (testing::AssertionResult before = walkTo(game, guardian.x(), inFront); !before)
+                return before;
+    }
     if (std::abs(leader.x() - sample::kGuardianParking.x) < 90 && leader.z() < sample::kGuardianParking.z)
         if (testing::AssertionResult round = walkTo(game, 340, leader.z()); !round)
             return round;

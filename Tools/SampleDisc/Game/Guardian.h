@@ -39,8 +39,9 @@ struct GuardianParking {
     s16 z;
 };
 inline constexpr GuardianParking kGuardianParking{220, -200};
-/// How far south of it, in front of it, its rider stands once he has climbed out: clear of its body.
-inline constexpr s16 kClimbOutDistance = 64;
+/// How far west of it, beside it, its rider stands once he has climbed out: clear of its arms and legs as the camera
+/// sees them, so that the friends who gather on him there are not seen among them.
+inline constexpr s16 kClimbOutDistance = 112;
 
 /// The gear slot that the lantern's actor takes, after the guardian's.
 inline constexpr u8 kLanternSlot = 1;

@@ -302,14 +302,14 @@ standFirmEmpty:
 standFirmClear:
     SetCollisionFlags #0x0C
     Return
-; Wren climbs out where the guardian stands, and then steps down in front of it, clear of its body: the friends, who
-; walked behind the guardian while he rode it, come to his side there, and the guardian stays parked where it was.
+; Wren climbs out where the guardian stands, and then steps down beside it, clear of its arms and legs: the friends,
+; who walked behind the guardian while he rode it, come to his side there, and the guardian stays parked where it was.
 unseatRider:
     GetActorPosition self var[410] var[412] var[414]
-    SetVar var[416] var[412]
+    SetVar var[416] var[410]
     SubVar var[416] #)",
                     kClimbOutDistance, R"(
-    SetPosition var[410] var[416]
+    SetPosition var[416] var[412]
     LeaveGear 0
     SetPosition var[410] var[412]
     SetVar var[02C] var[410]
