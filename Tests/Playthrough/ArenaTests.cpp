@@ -51,13 +51,7 @@ protected:
     /// From a new game through the meadow's stile and along the island to the strand.
     void walkToTheStrand()
     {
-        game.writeSettings("balance.encounters = none");
-        game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.tap(Left);
-        game.runSeconds(1);
-        ASSERT_TRUE(walkIntoTheMeadow(game));
-        ASSERT_TRUE(walkOverTheStile(game));
+        ASSERT_TRUE(startAndWalkOverTheStile(game));
         ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
         game.runSeconds(1);
         ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ, 30, 90));

@@ -60,13 +60,8 @@ protected:
     /// From the boot notice through the square into the meadow, and out by its stile.
     void leaveTheMeadowByTheStile()
     {
-        // The meadow's own rats would stop the walk.
-        game.writeSettings("balance.encounters = none");
-        game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.tap(Left);
-        game.runSeconds(1);
-        crossTheSquareAndLeaveByTheStile();
+        ASSERT_TRUE(startAndWalkOverTheStile(game));
+        ASSERT_TRUE(islandUncovers(game)) << "the screen never uncovers";
     }
 
     void crossTheSquareAndLeaveByTheStile()
@@ -294,13 +289,7 @@ TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShow
 TEST(WorldMapPicture, TheMinimapLeavesNothingUnderTheMessageLog)
 {
     Playthrough game({.discs = {1}, .drawOnlyPictures = true});
-    game.writeSettings("balance.encounters = none");
-    game.start();
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1);
-    ASSERT_TRUE(walkIntoTheMeadow(game));
-    ASSERT_TRUE(walkOverTheStile(game));
+    ASSERT_TRUE(startAndWalkOverTheStile(game));
     ASSERT_TRUE(islandUncovers(game));
     game.tap(platform::Key{"L"});
     ASSERT_TRUE(game.screen().IsMessageLogOpen());

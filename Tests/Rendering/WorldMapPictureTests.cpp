@@ -43,6 +43,21 @@ struct WorldMapPictureTest : PictureTest {
         return program;
     }
 
+    /// What `program` shows once the screen's own fade has uncovered it.
+    Image uncovered(WorldMapProgram& program)
+    {
+        for (int frame = 0; frame < 120 && program.runner().state->fading; ++frame) {
+            const auto ran = program.runFrame(sample::require(padSamplesFor(program.vblanksPerFrame())));
+            EXPECT_OK(ran);
+            if (!ran.ok())
+                break;
+        }
+        FieldSettings settings;
+        FWorldMapPicture screen(nullptr, 4096);
+        screen.AfterCoreFrame(settings, program, true, nullptr);
+        return render(*screen.MakePicture(settings, program, 1), kWindow);
+    }
+
     /// When CORVATH_SHOTS names a folder, the picture is kept there for a person to look at.
     static void keep(const Image& image, std::string_view name)
     {
@@ -248,13 +263,7 @@ TEST_F(WorldMapPictureTest, TheGuardianThatWrenRidesStandsInItsOwnColoursAsItsSp
         game.kernel->applySettings(chosen);
         game.kernel->gameState.setPartySlotInGear(0, 1);
         const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
-        // The screen's own fade uncovers it.
-        for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
-            ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
-        FieldSettings settings;
-        FWorldMapPicture screen(nullptr, 4096);
-        screen.AfterCoreFrame(settings, *program, true, nullptr);
-        const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        const Image image = uncovered(*program);
         keep(image, name);
         EXPECT_GT(guardianArmourIn(image), 200) << name;
     }
@@ -333,12 +342,7 @@ TEST_F(WorldMapPictureTest, TheMeadowsWayOutIsMarkedByItsFenceAndStile)
     const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines(), kMeadowEntrance);
     // As the game loop asks it to: the scene's models are drawn in this mode.
     program->setDrawingMode(1);
-    for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
-        ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
-    FieldSettings settings;
-    FWorldMapPicture screen(nullptr, 4096);
-    screen.AfterCoreFrame(settings, *program, true, nullptr);
-    const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+    const Image image = uncovered(*program);
     keep(image, "wmdraw-meadow.png");
     EXPECT_GT(pixelsLike(image, {176, 128, 76}, 12), 100) << "the fence's rails";
     EXPECT_GT(pixelsLike(image, {112, 72, 40}, 12), 100) << "its posts";
@@ -358,12 +362,7 @@ TEST_F(WorldMapPictureTest, WhereTheStrandGivesTheIslandBackTheWreckStandsClearO
         game.kernel->gameState.setBlockWord(8988, static_cast<u16>(heading));
         const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines(), kStrandEntrance);
         program->setDrawingMode(1);
-        for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
-            ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
-        FieldSettings settings;
-        FWorldMapPicture screen(nullptr, 4096);
-        screen.AfterCoreFrame(settings, *program, true, nullptr);
-        const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        const Image image = uncovered(*program);
         s32 count = 0, right = -1, bottom = -1;
         for (s32 y = 0; y < image.size.height; ++y)
             for (s32 x = 0; x < image.size.width; ++x) {

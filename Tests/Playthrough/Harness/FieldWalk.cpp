@@ -132,6 +132,20 @@ testing::AssertionResult walkOverTheStile(Playthrough& game)
     return out ? testing::AssertionSuccess() : failed("the stile leads nowhere");
 }
 
+testing::AssertionResult startAndWalkOverTheStile(Playthrough& game)
+{
+    // The meadow's own rats would stop the walk.
+    game.writeSettings("balance.encounters = none");
+    game.start();
+    if (testing::AssertionResult started = game.startNewGame(); !started)
+        return started;
+    game.tap(platform::keys::Left);
+    game.runSeconds(1);
+    if (testing::AssertionResult in = walkIntoTheMeadow(game); !in)
+        return in;
+    return walkOverTheStile(game);
+}
+
 testing::AssertionResult loseToTheWarden(Playthrough& game)
 {
     if (testing::AssertionResult in = walkIntoTheMeadow(game); !in)

@@ -40,6 +40,9 @@ FieldActor& leaderOf(Playthrough& game);
 /// From the meadow up to its stile, and over it with the arrow held until the world map runs. The island's screen is
 /// still covered then.
 [[nodiscard]] testing::AssertionResult walkOverTheStile(Playthrough& game);
+/// Starts the game with no encounters, and from a new game walks into the meadow and over its stile until the world
+/// map runs, its screen still covered.
+[[nodiscard]] testing::AssertionResult startAndWalkOverTheStile(Playthrough& game);
 
 /// From the square into the meadow and up to the warden, whom nobody beats: his battle fought with the keys until it
 /// is lost, and the words read on the patch of grass where the game sends the beaten party.
