@@ -43,9 +43,9 @@ void toTheStrand(ReplayPilot& pilot)
     ASSERT_TRUE(walkOnTheMap(pilot, kWreckX, kWreckZ, 30, 90));
     pilot.tap(PadButton::Circle);
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond)) << "the strand is never entered";
-    // The bout is played from the pad as it comes, and the party's gear wins it when it starts two seconds after
+    // The bout is played from the pad as it comes, and the party's gear wins it when it starts three seconds after
     // the strand is entered.
-    pilot.wait(2 * kSecond);
+    pilot.wait(3 * kSecond);
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kStrandMap);
 }
 

@@ -309,6 +309,42 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
     }
 }
 
+// The camera squeezes depth to half of breadth: a hero a step in front of someone and a little to one side, or on
+// the ground beside the chest's raised walk, is drawn beside him, and a player turns him toward his picture. One press
+// of Cross there opens his words, as it does a step away from the bandit's side.
+TEST_F(Talk, OnePressOfCrossFromAStepInFrontAndToOneSideOpensHisWords)
+{
+    using namespace platform::keys;
+    struct Stop {
+        const char* where;
+        s32 dx, dz;
+        platform::Key turn;
+    };
+    const std::pair<Talker, Stop> stops[] = {
+        {{"the shopkeeper", sample::square::Shopkeeper, {{-60, -60}}}, {"in front, to his east", 30, -82, Left}},
+        {{"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage}, {"in front, to his east", 30, -82, Left}},
+        {{"the guest book", sample::cottage::GuestBook, {}, TalkerMap::Cottage},
+         {"in front of the table, to its west", -40, -130, Right}},
+        {{"the bandit", sample::meadow::Bandit, {{0, 0}, {30, -50}}}, {"a step away, to his west", -100, 30, Right}},
+        // Round the child, on the ground west of the stair, under the walk's ledge.
+        {{"the chest", sample::square::Chest, {{-60, -200}, {150, -200}, {150, 100}, {230, 100}}},
+         {"below the walk, west of the stair", -90, -104, Right}},
+    };
+    for (const auto& [talker, stop] : stops) {
+        SCOPED_TRACE(concat(talker.who, ", the hero ", stop.where));
+        Playthrough one{{.window = false}};
+        ASSERT_TRUE(comeToTheMapOf(one, {talker.who, talker.actor, talker.way,
+                                         talker.actor == sample::meadow::Bandit ? TalkerMap::Meadow : talker.map}));
+        const FieldActor& other = fieldOf(one).actors.at(talker.actor);
+        ASSERT_TRUE(walkTo(one, other.x() + stop.dx, other.z() + stop.dz, 6));
+        one.hold(stop.turn, 0.02);
+        one.runSeconds(0.5);
+        ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into him";
+        one.tap(Enter);
+        EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
+    }
+}
+
 // From the camera's height a figure a step behind another is drawn over him. A player who sees the hero at someone's
 // side may stand a step in front of him or behind him, against him or short of him, and turn toward him with a tap
 // of the arrow that points at his picture: one press of Cross then opens his words all the same.

@@ -456,6 +456,39 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
     }
 }
 
+// The floor stops a walker's middle a little short of the square's walls, where the guardian's body would stand half
+// in them: ridden, it stops its own body's width short of each wall, still within reach of the east gate; on foot,
+// Wren goes up to the walls again.
+TEST(Guardian, RiddenStaysOutOfTheWallsAndLetsWrenGoUpToThemOnFoot)
+{
+    Playthrough game({.window = false});
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    game.tap(Left);
+    game.runSeconds(1.5);
+    // Up to the guardian from in front of it, and aboard.
+    const sample::GuardianParking parked = sample::kGuardianParking;
+    ASSERT_TRUE(walkTo(game, parked.x, parked.z - 100, 12));
+    game.hold(Up, 1);
+    game.tap(kClimb);
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(sample::hasStoryFlag(fieldOf(game).variables, StoryFlag::WrenAboard)) << "Wren is not aboard";
+    // The guardian's body, and a wall 400 from the middle of the square.
+    constexpr s32 kBody = 40, kWall = 400;
+    for (const auto& [way, across] : {std::pair{Right, true}, {Down, false}}) {
+        game.hold(way, 3);
+        const s32 reached = std::abs(across ? leaderOf(game).x() : leaderOf(game).z());
+        EXPECT_LE(reached, kWall - kBody) << "the guardian stands in the wall";
+        EXPECT_GE(reached, kWall - kBody - 8) << "the guardian stops short of the wall";
+    }
+    game.tap(kClimb);
+    game.runSeconds(2);
+    ASSERT_FALSE(sample::hasStoryFlag(fieldOf(game).variables, StoryFlag::WrenAboard)) << "Wren does not climb out";
+    game.hold(Down, 2);
+    EXPECT_GT(std::abs(leaderOf(game).z()), kWall - 16) << "on foot Wren is still kept from the wall";
+}
+
 // A player walks at a door with the hero's figure still over its edge, or at the east gate where the figure's head
 // meets the planks' foot as the camera sees it, and goes through without a step to the side first.
 TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
@@ -481,10 +514,53 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
         game.tap(Left);
         game.runSeconds(1.5);
         // Up the square's east side, clear of the well and the guardian, and across south of the chest to the door.
-        ASSERT_TRUE(walkTo(game, 340, leaderOf(game).z(), 8));
-        ASSERT_TRUE(walkTo(game, 340, way.from.second, 8));
-        ASSERT_TRUE(walkTo(game, way.from.first, way.from.second, 8));
+        ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
+        ASSERT_TRUE(walkTo(game, 320, way.from.second, 8));
+        ASSERT_TRUE(walkTo(game, way.from.first, way.from.second, 4));
         EXPECT_TRUE(walkInto(game, way.toward, way.map));
+    }
+}
+
+// The camera looks down over the hero's back: walking up to a door in a north wall, his head covers the door's foot
+// while his feet are still well short of the wall, and a player who sees him there, facing it, presses Cross. Turned
+// away from it, Cross leaves him where he is.
+TEST(Doorways, CrossTakesAHeroWhoseHeadCoversTheDoorsFootThrough)
+{
+    struct Stop {
+        const char* where;
+        std::vector<std::pair<s32, s32>> way;
+        platform::Key turn;
+        s32 map;
+    };
+    const Stop stops[] = {
+        {"the square's door to the cottage", {{-60, 290}}, Up, sample::kCottageMap},
+        {"the square's door to the cottage, to its west", {{-60, 290}, {-100, 290}}, Up, sample::kCottageMap},
+        {"the square's door to the cottage, turned away", {{-60, 290}}, Down, sample::kSquareMap},
+        {"the cottage's door to the garden", {{-60, 290}, {0, 0}}, Up, sample::kGardenMap},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.tap(Left);
+        game.runSeconds(1.5);
+        for (const auto& [x, z] : stop.way) {
+            if (x == 0 && z == 0) {
+                ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
+                game.runSeconds(1);
+                // West of the line along which the guest book's table answers Cross.
+                ASSERT_TRUE(walkTo(game, -24, 10, 6));
+                continue;
+            }
+            ASSERT_TRUE(walkTo(game, x, z, 6));
+        }
+        game.hold(stop.turn, 0.02);
+        game.runSeconds(0.5);
+        const s32 before = fieldOf(game).map.mapNumber12;
+        game.tap(Enter);
+        game.runUntil([&] { return fieldOf(game).map.mapNumber12 != before; }, 3);
+        EXPECT_EQ(fieldOf(game).map.mapNumber12, stop.map);
     }
 }
 

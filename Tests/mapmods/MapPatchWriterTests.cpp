@@ -75,7 +75,7 @@ TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
     ASSERT_OK(entrance);
     EXPECT_EQ(*entrance, square.head + "entrance 1 x -60 z 320 layer 1 camera keep facing 2\n");
 
-    const Result<std::string> unsignedMark = square.patchOf("actors 19\n", "actors 19\nunsigned 40A\n");
+    const Result<std::string> unsignedMark = square.patchOf("actors 20\n", "actors 20\nunsigned 40A\n");
     ASSERT_OK(unsignedMark);
     EXPECT_EQ(*unsignedMark, square.head + "unsigned 40A\n");
 }
@@ -117,7 +117,7 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
     SquarePatch square;
     const std::string added = "\nmessage Greeting size 20 1\n{\nGood day.\n}\n";
     std::string text = square.exported;
-    text.insert(text.find("\nactors 19"), added);
+    text.insert(text.find("\nactors 20"), added);
     text.replace(text.find("    Message msg0 0"), 18, "    Message Greeting 0");
     const Result<std::string> patch = writeMapPatch(readMapMod(text).value(), square.square.scriptBytes,
                                                     square.square.messageBytes, &square.source, square.played);
@@ -130,7 +130,7 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
 
     // A message moved to a number of its own that says what a disc message says is that message.
     std::string moved = square.exported;
-    moved.insert(moved.find("\nactors 19"), "\nmessage Again size 40 1\n{\nThe chest is empty.\n}\n");
+    moved.insert(moved.find("\nactors 20"), "\nmessage Again size 40 1\n{\nThe chest is empty.\n}\n");
     const Result<std::string> reference = writeMapPatch(readMapMod(moved).value(), square.square.scriptBytes,
                                                         square.square.messageBytes, &square.source, square.played);
     ASSERT_OK(reference);
@@ -140,8 +140,8 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
 TEST(MapPatchWriter, RefusesAWholeMapThatNoPatchCanMake)
 {
     SquarePatch square;
-    EXPECT_EQ(square.patchOf("actors 19", "actors 20").error(),
-              "it has 20 script actors where the disc's map has 19: a patch keeps the disc's");
+    EXPECT_EQ(square.patchOf("actors 20", "actors 21").error(),
+              "it has 21 script actors where the disc's map has 20: a patch keeps the disc's");
     // The square's own digest line, as the export writes it, made to name another map.
     const std::string discLine = square.head.substr(square.head.find("disc "));
     const std::string otherLine = concat("disc ", std::string(40, discLine[5] == '0' ? '1' : '0'), "\n");

@@ -31,7 +31,9 @@ enum Actor : u8 {
     ChildReach,
     ChestReach,
     GreeterReach,
-    ShopkeeperReach
+    ShopkeeperReach,
+    /// Shows nothing: how far out from the cottage's door Cross takes the hero through it.
+    CottageDoorReach
 };
 }
 
@@ -44,7 +46,9 @@ enum Actor : u8 {
     Waiting,
     KeeperReach,
     GuestBookReach,
-    WaitingReach
+    WaitingReach,
+    /// Shows nothing: how far out from the garden's door Cross takes the hero through it.
+    GardenDoorReach
 };
 }
 

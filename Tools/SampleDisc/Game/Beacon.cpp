@@ -71,7 +71,7 @@ void addBeacon(DiscBuilder& disc)
     constexpr MapPoint kKeeperPlace{0, 0, 36};
     placeActor(actors, Keeper, figureAt(kKeeperPlace));
     placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
-    placeActor(actors, KeeperReach, doorAt(kKeeperPlace));
+    placeActor(actors, KeeperReach, talkReachAt(kKeeperPlace));
     MapArt beacon = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     beacon.spriteFiles = {makeFigureSprite(kElderLook)};
     beacon.spriteSlots = spriteSlotsFor(SpriteCount);

@@ -24,8 +24,16 @@ constexpr s16 kDoorDepth = 8;
 constexpr s16 kBookX = 70;
 constexpr s16 kBookZ = 80;
 constexpr s16 kTableHalfWidth = 30, kTableHalfDepth = 40;
+/// Cross reaches the book facing the table's front, which lies before the book's middle.
+constexpr s16 kBookReachTowardCamera = kTalkReachTowardCamera + kTableHalfDepth;
 
 enum Sprite : u32 { KeeperSprite, TobinSprite, IsaSprite, BramSprite, SpriteCount };
+
+constexpr MapPoint kGardenDoorPlace{0, 0, 116};
+/// The room is small and far below the camera: a hero in line with the garden's door covers its foot from half way
+/// across the room, and Cross takes him through from there, short of the way in from the square.
+constexpr s16 kGardenDoorReachHalfDepth = 96;
+static_assert(116 - kGardenDoorReachHalfDepth - 16 > -50);
 
 /// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors.
 constexpr MapPoint kWaitingPlace{130, 0, kBookZ};
@@ -132,12 +140,13 @@ std::string scripts()
     return scriptText(
         {.waysIn = {{0, -50, Facing::North}, {0, 50, Facing::South}},
          .song = SongNumber::Morning,
-         .actors = concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
+         .actors =
+             concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
-                          scriptOf(Keeper, 2), R"(
+                    scriptOf(Keeper, 2), R"(
     IfFlag )",
-                          flagText(StoryFlag::KeeperTold), R"( notYetTold
+                    flagText(StoryFlag::KeeperTold), R"( notYetTold
     HideFieldHud
     Message msg3 1
     WaitMessageClosed
@@ -151,7 +160,7 @@ notYetTold:
     ShowFieldHud
     If var[014] == #1 else declined
     SetFlag )",
-                          flagText(StoryFlag::KeeperTold), R"(
+                    flagText(StoryFlag::KeeperTold), R"(
     ScreenWave #6 #4 #600 #500 #120 #90 #30
     HideFieldHud
     Message msg1 1
@@ -167,10 +176,13 @@ declined:
     ShowFieldHud
     End
 )",
-                          doorwayScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
-                          doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
-                          guestBookScripts(), waitingScripts(), talkReachScripts(KeeperReach, Keeper),
-                          talkReachScripts(GuestBookReach, GuestBook), talkReachScripts(WaitingReach, Waiting))});
+                    doorwayScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
+                    doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
+                    guestBookScripts(), waitingScripts(), talkReachScripts(KeeperReach, Keeper),
+                    talkReachScripts(GuestBookReach, GuestBook, kTalkReachHalfWidth,
+                                     kTalkReachBeyondCamera + kBookReachTowardCamera),
+                    talkReachScripts(WaitingReach, Waiting),
+                    talkReachScripts(GardenDoorReach, GardenDoor, kDoorwayHalfWidth, kGardenDoorReachHalfDepth))});
 }
 
 } // namespace
@@ -181,12 +193,13 @@ void addCottage(DiscBuilder& disc)
     constexpr MapPoint kKeeperPlace{-90, 0, 70}, kBookPlace{kBookX, 0, kBookZ};
     placeActor(actors, Keeper, figureAt(kKeeperPlace));
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
-    placeActor(actors, GardenDoor, doorAt({0, 0, 116}));
+    placeActor(actors, GardenDoor, doorAt(kGardenDoorPlace));
     placeActor(actors, GuestBook, doorAt(kBookPlace));
     placeActor(actors, Waiting, figureAt(kWaitingPlace));
-    placeActor(actors, KeeperReach, doorAt(kKeeperPlace));
-    placeActor(actors, GuestBookReach, doorAt(kBookPlace));
-    placeActor(actors, WaitingReach, doorAt(kWaitingPlace));
+    placeActor(actors, KeeperReach, talkReachAt(kKeeperPlace));
+    placeActor(actors, GuestBookReach, talkReachAt(kBookPlace, kBookReachTowardCamera));
+    placeActor(actors, WaitingReach, talkReachAt(kWaitingPlace));
+    placeActor(actors, GardenDoorReach, doorAt(kGardenDoorPlace));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook), makeFigureSprite(kTobinLook), makeFigureSprite(kIsaLook),

@@ -138,7 +138,7 @@ void addFallen(DiscBuilder& disc)
     constexpr MapPoint kShepherdPlace{50, 0, 30};
     placeActor(actors, Shepherd, figureAt(kShepherdPlace));
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
-    placeActor(actors, ShepherdReach, doorAt(kShepherdPlace));
+    placeActor(actors, ShepherdReach, talkReachAt(kShepherdPlace));
     MapArt fallen = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     fallen.spriteFiles = {makeFigureSprite(kShepherdLook)};
     fallen.spriteSlots = spriteSlotsFor(SpriteCount);

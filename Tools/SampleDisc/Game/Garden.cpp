@@ -306,7 +306,8 @@ burning:
 )",
                           doorwayScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
                           smithScripts(), bramScripts(), talkReachScripts(GardenerReach, Gardener),
-                          talkReachScripts(GlassReach, Glass), talkReachScripts(SmithReach, Smith),
+                          talkReachScripts(GlassReach, Glass),
+                          talkReachScripts(SmithReach, Smith, kTalkReachHalfWidth, kTalkReachBeyondCamera),
                           talkReachScripts(BramReach, Bram)),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});
@@ -327,10 +328,10 @@ void addGarden(DiscBuilder& disc)
                        static_cast<s16>((kBrazier.south + kBrazier.north) / 2)}));
     placeActor(actors, Smith, figureAt(kSmithPlace));
     placeActor(actors, Bram, figureAt(kBramPlace));
-    placeActor(actors, GardenerReach, doorAt(kGardenerPlace));
-    placeActor(actors, GlassReach, doorAt(kGlassPlace));
-    placeActor(actors, SmithReach, doorAt(kSmithPlace));
-    placeActor(actors, BramReach, doorAt(kBramPlace));
+    placeActor(actors, GardenerReach, talkReachAt(kGardenerPlace));
+    placeActor(actors, GlassReach, talkReachAt(kGlassPlace));
+    placeActor(actors, SmithReach, talkReachAt(kSmithPlace, 0));
+    placeActor(actors, BramReach, talkReachAt(kBramPlace));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     for (VramImage& picture : gardenPictures())

@@ -84,7 +84,7 @@ void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::vector
     for (const Figure& figure : figures)
         placeActor(actors, figure.actor, figureAt(figure.at));
     for (size_t k = 0; k < figures.size(); ++k)
-        placeActor(actors, reachOf(k, figures.size()), doorAt(figures[k].at));
+        placeActor(actors, reachOf(k, figures.size()), talkReachAt(figures[k].at));
     MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(figures, waysIn), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     art.spriteFiles = {makeFigureSprite(kBanditLook)};

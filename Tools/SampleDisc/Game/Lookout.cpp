@@ -79,8 +79,8 @@ void addLookout(DiscBuilder& disc)
     placeActor(actors, Spyglass, doorAt({kStandX, 0, kStandZ}));
     placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
     placeActor(actors, Ferryman, figureAt(kFerrymanPlace));
-    placeActor(actors, WatchmanReach, doorAt(kWatchmanPlace));
-    placeActor(actors, FerrymanReach, doorAt(kFerrymanPlace));
+    placeActor(actors, WatchmanReach, talkReachAt(kWatchmanPlace));
+    placeActor(actors, FerrymanReach, talkReachAt(kFerrymanPlace));
     MapArt lookout = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     lookout.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kGreeterLook)};
     lookout.spriteSlots = spriteSlotsFor(SpriteCount);

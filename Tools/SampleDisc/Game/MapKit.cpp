@@ -379,14 +379,20 @@ std::string solidThingBody(s16 halfWidth, s16 halfDepth)
     return concat("    SetCollisionFlags #0x0C\n", talkerBody(halfWidth, halfDepth));
 }
 
-std::string talkReachScripts(u8 reach, u8 person)
+std::string talkReachScripts(u8 reach, u8 person, s16 halfWidth, s16 halfDepth)
 {
     // A box (flag 13) that is talked to only by a leader who faces it (flag 50), with the collision flags of a thing
-    // that stops nobody.
+    // that stops nobody. The sizes are given in halves.
     return concat(scriptOf(reach, 0),
                   "\n    SetStateFlags 0 0x2000\n    SetStateFlags 3 0x0004\n    SetCollisionFlags #0x0D\n",
-                  "    SetCollisionSize ", kTalkReachHalfWidth / 2, " ", kTalkReachHalfDepth / 2, " 0 0\n    End\n",
-                  scriptOf(reach, 2), "\n    StartScript ", actorName(person), " script2@3\n    End\n");
+                  "    SetCollisionSize ", halfWidth / 2, " ", halfDepth / 2, " 0 0\n    End\n", scriptOf(reach, 2),
+                  "\n    StartScript ", actorName(person), " script2@3\n    End\n");
+}
+
+ActorDefinition talkReachAt(MapPoint person, s16 towardCamera)
+{
+    // Every map's camera looks north, over the low south wall.
+    return doorAt({person.x, person.y, static_cast<s16>(person.z - towardCamera)});
 }
 
 std::string doorScripts(u8 actor, std::string_view way)

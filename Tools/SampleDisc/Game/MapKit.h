@@ -152,17 +152,28 @@ std::string talkerBody(s16 halfWidth = kTalkerHalfWidth, s16 halfDepth = kTalker
 /// it as solid as a figure.
 std::string solidThingBody(s16 halfWidth, s16 halfDepth);
 
-/// How far from a talker's middle Cross reaches him while the hero faces him, across and deep. Figures are tall and
-/// the camera looks down at a slant, so the hero's head meets the feet of one who stands in front of him, on screen,
-/// with some 170 units of ground between their middles: a player who sees the two touch there presses Cross. Beside
-/// him, the same reach leaves a body's width and more of ground between the two figures.
-inline constexpr s16 kTalkReachHalfWidth = 64, kTalkReachHalfDepth = 168;
+/// How far Cross reaches a talker while the hero faces him, across and deep, from a point `kTalkReachTowardCamera`
+/// in front of his middle. Figures are tall and the camera looks down at a slant, so the hero's head meets the feet
+/// of one who stands in front of him, on screen, with some 170 units of ground between their middles: a player who
+/// sees the two touch there presses Cross; beside him the reach leaves a step and more of ground between the two
+/// figures. The camera also squeezes depth to half of breadth, so that a hero a step in front of a talker and a little
+/// to one side is drawn beside him: turned toward his picture, the hero faces the point in front of him, where he
+/// would not face his middle. The reach is deep enough to reach as far behind the talker as in front of him.
+inline constexpr s16 kTalkReachTowardCamera = 60;
+inline constexpr s16 kTalkReachHalfWidth = 80, kTalkReachBeyondCamera = 168,
+                     kTalkReachHalfDepth = kTalkReachBeyondCamera + kTalkReachTowardCamera;
 
-/// The scripts of `reach`, an actor that shows nothing (`doorAt`) and stands where talker `person` does: a box
-/// (`kTalkReachHalfWidth` by `kTalkReachHalfDepth`) that bodies pass through, in which, up to 16 beyond it, Cross
-/// with the hero facing the talker's middle has him say his words. Nearer, his own body's reach answers first,
-/// whichever way the hero faces. Once the talker has left the story, his reach starts nothing.
-std::string talkReachScripts(u8 reach, u8 person);
+/// The scripts of `reach`, an actor that shows nothing (`talkReachAt`) and stands before talker `person`: a box
+/// (`halfWidth` by `halfDepth`) that bodies pass through, in which, up to 16 beyond it, Cross with the hero facing the
+/// reach's middle has him say his words. Nearer, his own body's reach answers first, whichever way the hero faces.
+/// Once the talker has left the story, his reach starts nothing.
+std::string talkReachScripts(u8 reach, u8 person, s16 halfWidth = kTalkReachHalfWidth,
+                             s16 halfDepth = kTalkReachHalfDepth);
+
+/// Where the reach of a talker who stands at `person` stands: `towardCamera` in front of him. One who stands a step
+/// behind another talker keeps his reach at his middle (0), with a depth of `kTalkReachBeyondCamera`, so that the
+/// other's does not take a hero who faces past him.
+ActorDefinition talkReachAt(MapPoint person, s16 towardCamera = kTalkReachTowardCamera);
 
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
 std::string doorScripts(u8 actor, std::string_view way);
@@ -177,6 +188,12 @@ inline constexpr s16 kDoorwayHalfWidth = 32, kDoorwayHalfDepth = 32;
 /// the hero walks through) out of which, up to 16 beyond it, walking in or Cross takes him through, whichever way he
 /// faces. A way into the map must lie farther out.
 std::string doorwayScripts(u8 actor, std::string_view way);
+
+/// How far out from a door in a map's north wall Cross takes the hero through it while he faces it, from the door's
+/// middle: the camera looks down over his back, so his head covers the door's foot on screen while his feet are still
+/// well short of the wall, and a player who sees him there presses Cross. The reach is a box that stands where the
+/// door does (`talkReachScripts` with the door for its person), as wide as the threshold.
+inline constexpr s16 kDoorReachHalfDepth = 168;
 
 /// The friends' scripts, one actor for each of characters 0, 1, 2 and 4: the leader is steered by the pad and the
 /// others follow; a friend who is not in the party is put out of the way.

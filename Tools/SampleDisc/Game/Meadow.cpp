@@ -125,6 +125,9 @@ Bytes battleBlock()
     return block;
 }
 
+/// The bandit stands alone by the path, and answers from farther to his side than the others, a step away.
+constexpr s16 kBanditReachHalfWidth = 96;
+
 /// The bandit stands by the path until he has fought, and is then gone: removed, not only hidden, so that nobody
 /// talks to him or walks into him where he stood. The warden is always there, and opens each of his battles in the
 /// next of his ways.
@@ -201,7 +204,8 @@ std::string scripts()
 )",
                           doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")), challengerScripts(),
                           doorScripts(EastRoad, outOntoTheIsland), talkReachScripts(ShepherdReach, Shepherd),
-                          talkReachScripts(BanditReach, Bandit), talkReachScripts(WardenReach, Warden))});
+                          talkReachScripts(BanditReach, Bandit, kBanditReachHalfWidth),
+                          talkReachScripts(WardenReach, Warden))});
 }
 
 } // namespace
@@ -215,9 +219,9 @@ void addMeadow(DiscBuilder& disc)
     placeActor(actors, Bandit, figureAt(kBanditPlace));
     placeActor(actors, Warden, figureAt(kWardenPlace));
     placeActor(actors, EastRoad, doorAt({kHalfWidth - 4, 0, kStileZ}));
-    placeActor(actors, ShepherdReach, doorAt(kShepherdPlace));
-    placeActor(actors, BanditReach, doorAt(kBanditPlace));
-    placeActor(actors, WardenReach, doorAt(kWardenPlace));
+    placeActor(actors, ShepherdReach, talkReachAt(kShepherdPlace));
+    placeActor(actors, BanditReach, talkReachAt(kBanditPlace));
+    placeActor(actors, WardenReach, talkReachAt(kWardenPlace));
 
     MapArt meadow = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     meadow.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kBanditLook),

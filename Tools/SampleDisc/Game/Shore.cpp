@@ -201,7 +201,7 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
     placeActor(actors, Challenger, challenger ? figureAt(kChallengerPlace) : ActorDefinition{});
     placeActor(actors, IslandWay, doorAt({0, 0, s16(-kHalfDepth + 4)}));
     if (challenger)
-        placeActor(actors, ChallengerReach, doorAt(kChallengerPlace));
+        placeActor(actors, ChallengerReach, talkReachAt(kChallengerPlace));
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
                          std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.

@@ -36,9 +36,9 @@ constexpr s16 kMeadowGateHeight = 80;
 /// the guardian's tall body covers them, and as far out from the wall as the guardian's rider, in its middle, comes up
 /// to it. The way in from the meadow lies clear of it.
 constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 40;
-constexpr int kGateBoxHalfWidth = 20, kGateBoxHalfDepth = 84;
+constexpr int kGateBoxHalfWidth = 32, kGateBoxHalfDepth = 84;
 /// Farther than this from the gate's middle, the leader stands outside the box in which it is touched.
-constexpr int kGateTouchReach = 108;
+constexpr int kGateTouchReach = 112;
 static_assert(kGateTouchReach * kGateTouchReach >= (kGateBoxHalfWidth + 16) * (kGateBoxHalfWidth + 16) +
                                                        (kGateBoxHalfDepth + 16) * (kGateBoxHalfDepth + 16));
 constexpr s16 kGreenTile = 128;
@@ -158,6 +158,7 @@ std::string meadowGateScripts()
 /// The shopkeeper by the rise sells and buys: talking to him opens shop 0.
 constexpr FigureLook kShopkeeperLook{.hair = 0x584028, .coat = 0x385C88, .trim = 0xE8C060, .legs = 0x403830};
 constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
+constexpr MapPoint kCottageDoorPlace{-60, 0, 392};
 constexpr MapPoint kChildPlace{150, 0, 170}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
 
 std::string shopkeeperScripts()
@@ -172,6 +173,24 @@ std::string shopkeeperScripts()
     WaitMenu
     End
 )");
+}
+
+/// The leader's scripts that keep the guardian's rider, whose middle the floor stops only a little short of the
+/// walls, far enough from them that the guardian's body stays out of them, and that free the rider on foot again.
+constexpr int kRiderKeptOffTheWalls = 5, kRiderLetFree = 6;
+constexpr s16 kRiderReach = kEdge - kGuardianBodyRadius;
+static_assert(kGuardianParking.x + kBoardingReach < kRiderReach && kGuardianParking.z - kBoardingReach > -kRiderReach,
+              "wherever Wren boards, she is inside the guardian's bounds");
+/// A rider who runs at a bound stops up to a step short of it.
+constexpr int kRunningStep = 12;
+static_assert(kEdge - 8 - kGateBoxHalfWidth - 16 <= kRiderReach - kRunningStep, "the rider comes up to the east gate");
+
+std::string riderBoundsScripts()
+{
+    // South west, south east, north east and north west: each edge has the inside on its left.
+    return concat(scriptOf(Leader, kRiderKeptOffTheWalls), "\n    SetMoveBounds #", -kRiderReach, " #", -kRiderReach,
+                  " #", kRiderReach, " #", -kRiderReach, " #", kRiderReach, " #", kRiderReach, " #", -kRiderReach, " #",
+                  kRiderReach, "\n    End\n", scriptOf(Leader, kRiderLetFree), "\n    FreeMoveBounds\n    End\n");
 }
 
 std::string scripts()
@@ -310,6 +329,8 @@ unseatRider:
     SubVar var[416] #)",
                     kClimbOutDistance, R"(
     SetPosition var[416] var[412]
+    StartScript )",
+                    actorName(Leader), R"( script)", kRiderLetFree, R"(@3
     LeaveGear 0
     SetPosition var[410] var[412]
     SetVar var[02C] var[410]
@@ -325,6 +346,8 @@ seatRider:
     SetPosition var[408] var[40A]
     BoardGear
     SetPosition var[410] var[412]
+    StartScript )",
+                    actorName(Leader), R"( script)", kRiderKeptOffTheWalls, R"(@3
     HideActor )",
                     actorName(Lantern), R"(
     Return
@@ -396,7 +419,9 @@ lanternAway:
                     meadowGateScripts(), shopkeeperScripts(), scriptOf(Well, 0), "\n",
                     solidThingBody(kWellHalfWidth + kFigureRadius, kWellHalfWidth + kFigureRadius), "    End\n",
                     talkReachScripts(ChildReach, Child), talkReachScripts(ChestReach, Chest),
-                    talkReachScripts(GreeterReach, Greeter), talkReachScripts(ShopkeeperReach, Shopkeeper))});
+                    talkReachScripts(GreeterReach, Greeter), talkReachScripts(ShopkeeperReach, Shopkeeper),
+                    talkReachScripts(CottageDoorReach, CottageDoor, kDoorwayHalfWidth, kDoorReachHalfDepth),
+                    riderBoundsScripts())});
 }
 
 } // namespace
@@ -408,7 +433,7 @@ void addSquare(DiscBuilder& disc)
     // of the ways across the square, so that there is room to walk on between them.
     placeActor(actors, Child, figureAt(kChildPlace));
     placeActor(actors, Chest, figureAt(kChestPlace));
-    placeActor(actors, CottageDoor, doorAt({-60, 0, 392}));
+    placeActor(actors, CottageDoor, doorAt(kCottageDoorPlace));
     placeActor(actors, Guardian, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
     placeActor(actors, Lantern, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
 
@@ -427,7 +452,8 @@ void addSquare(DiscBuilder& disc)
                                        {ChestReach, kChestPlace},
                                        {GreeterReach, kGreeterPlace},
                                        {ShopkeeperReach, kShopkeeperPlace}})
-        placeActor(actors, reach, doorAt(place));
+        placeActor(actors, reach, talkReachAt(place));
+    placeActor(actors, CottageDoorReach, doorAt(kCottageDoorPlace));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());

@@ -27,6 +27,8 @@ std::string scripts(const WalledYard& yard)
     SetGearPoolSize #64
     SetGearModel #)",
                           yard.frameModel, R"(
+; It stands looking south, toward the camera.
+    SetFacingCode 1
     End
 )",
                           doorScripts(yard.gate, concat("ChangeMap #", kHomewardMap, " #", yard.wayBack)))});
