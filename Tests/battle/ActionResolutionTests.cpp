@@ -209,6 +209,34 @@ TEST(ActionResolution, AnEtherIsAbsorbedByElementOnlyWhenItsLowFourElementBitsAr
     EXPECT_EQ(blow.kernel.action.outcomes[kEnemy], ActionOutcome::HpDamage) << "only an ether is absorbed";
 }
 
+// After the last target the kernel takes the record's effect word and the action's number; a record without an element
+// of its own among its low six bits takes the top four bits of the user's ninth status and innate words.
+TEST(ActionResolution, TheFinishedRecordLeavesItsEffectWordAndAnElementThatMayComeFromTheUser)
+{
+    struct Case {
+        u8 element;
+        u16 status9, innate9;
+        u8 finished;
+    };
+    const Case cases[] = {
+        {0x00, 0x3000, 0x0000, 0x03}, {0x40, 0x0000, 0x8000, 0x48}, {0xC0, 0x1000, 0x4000, 0xC5},
+        {0x00, 0x0FFF, 0x0FFF, 0x00}, {0x01, 0xF000, 0xF000, 0x01}, {0x20, 0xF000, 0x0000, 0x20},
+    };
+    for (const Case& c : cases) {
+        StrikeFixture f;
+        f.landing();
+        f.kernel.attacks[0].effectWord = {0x12, 0x34, c.element, 0x56};
+        f.user().status9 = c.status9;
+        f.user().innate9 = c.innate9;
+        f.kernel.action.lastActionNumber = 9;
+        f.strike();
+        EXPECT_EQ(f.kernel.action.element, c.finished) << "element " << int{c.element} << ", status " << c.status9
+                                                        << ", innate " << c.innate9;
+        EXPECT_EQ(f.kernel.action.effectWord, (std::array<u8, 4>{0x12, 0x34, c.element, 0x56}));
+        EXPECT_EQ(f.kernel.action.lastActionNumber, 0);
+    }
+}
+
 TEST(ActionResolution, AClearingRecordEmptiesTheWordsItsBitsNameWhenItsRollHolds)
 {
     struct Case {
