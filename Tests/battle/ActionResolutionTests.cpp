@@ -230,8 +230,8 @@ TEST(ActionResolution, TheFinishedRecordLeavesItsEffectWordAndAnElementThatMayCo
         f.user().innate9 = c.innate9;
         f.kernel.action.lastActionNumber = 9;
         f.strike();
-        EXPECT_EQ(f.kernel.action.element, c.finished) << "element " << int{c.element} << ", status " << c.status9
-                                                        << ", innate " << c.innate9;
+        EXPECT_EQ(f.kernel.action.element, c.finished)
+            << "element " << int{c.element} << ", status " << c.status9 << ", innate " << c.innate9;
         EXPECT_EQ(f.kernel.action.effectWord, (std::array<u8, 4>{0x12, 0x34, c.element, 0x56}));
         EXPECT_EQ(f.kernel.action.lastActionNumber, 0);
     }
