@@ -39,6 +39,56 @@ TEST(Talking, NeedsTheLeaderNearAndFacing)
     }
 }
 
+// A box is met where the leader's middle comes within 16 of its edges, whatever the bodies' radii: pressed, it is
+// talked to whichever way he faces, unless it asks to be faced; unpressed, it is touched there, farther out than a
+// figure of the same width is.
+TEST(Talking, ReachesABoxFromSixteenBeyondItsEdges)
+{
+    enum class Met { Nothing, Talked, Touched };
+    struct Case {
+        const char* what;
+        s16 x, z;
+        bool needsFacing;
+        u16 facing;
+        bool pressed;
+        Met met;
+    };
+    // Its half-width is 40 and its half-depth 100; facing 0 looks along +x, 3072 along +z.
+    const Case cases[] = {
+        {"at the east edge, turned away", 56, 0, false, 2048, true, Met::Talked},
+        {"past the east edge", 57, 0, false, 0, true, Met::Nothing},
+        {"at the north edge", 0, 116, false, 0, true, Met::Talked},
+        {"past the north edge", 0, 117, false, 3072, true, Met::Nothing},
+        {"asking to be faced, faced", 56, 0, true, 0, true, Met::Talked},
+        {"asking to be faced, at the edge of the facing", 56, 0, true, 699, true, Met::Talked},
+        {"asking to be faced, turned away", 56, 0, true, 2048, true, Met::Nothing},
+        {"asking to be faced, beside him", 0, 116, true, 0, true, Met::Nothing},
+        {"unpressed, at the east edge", 56, 0, false, 2048, false, Met::Touched},
+        {"unpressed, past the north edge", 0, 117, false, 3072, false, Met::Nothing},
+    };
+    RunningField field(TestMap{.script = kListener});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_OK(field.start());
+        FieldActor& box = field.actor(2);
+        box.position.x = c.x << 16;
+        box.position.z = c.z << 16;
+        box.flags.set(ActorFlag::Box);
+        box.flags.set(ActorFlag::TalkNeedsFacing, c.needsFacing);
+        box.collisionSizes.halfWidth = 40;
+        box.collisionSizes.halfDepth = 100;
+        field.leader().setDirection(kStandStill | c.facing);
+        ASSERT_OK(field.step(1, c.pressed ? PadSample{kConfirmKey} : PadSample{}));
+        const auto& threads = box.threads;
+        const auto started = [&](u8 entry, u8 priority) {
+            const auto thread = std::ranges::find(threads, entry, &ThreadSlot::entry);
+            return thread != threads.end() && thread->priority == priority;
+        };
+        EXPECT_EQ(started(kTalkEntry, 3), c.met == Met::Talked);
+        EXPECT_EQ(started(kTouchEntry, 4), c.met == Met::Touched);
+    }
+}
+
 TEST(Touching, StartsWithinEightOfTheBodiesUnlessItIsOff)
 {
     RunningField field(TestMap{.script = kListener, .places = {{2, {40, 0, 0}}}});
