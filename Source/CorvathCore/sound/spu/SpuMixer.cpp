@@ -19,13 +19,17 @@ using Run = std::array<s16, kRunFrames>;
 using RunSum = std::array<s32, kRunFrames>;
 
 /// Each side's sums: what only is heard directly, and what goes into the reverb as well. What is heard directly is
-/// their sum, which is the same in any order as the sums wrap.
+/// their sum, which is the same in any order as the sums wrap. A voice that is as loud on both sides, as most are,
+/// goes once into a sum that both sides hear.
 struct Buses {
-    std::array<RunSum, 2> direct{};
-    std::array<RunSum, 2> wet{};
+    std::array<RunSum, 3> direct{};
+    std::array<RunSum, 3> wet{};
 
-    std::array<RunSum, 2>& into(bool reverb) { return reverb ? wet : direct; }
+    std::array<RunSum, 3>& into(bool reverb) { return reverb ? wet : direct; }
 };
+
+/// Where a sum of `Buses` that both sides hear lies.
+constexpr size_t kBothSides = 2;
 
 void stepNoise(NoiseGenerator& noise, u16 control)
 {
@@ -38,6 +42,23 @@ void stepNoise(NoiseGenerator& noise, u16 control)
     noise.countdown += period;
     if (noise.countdown < 0)
         noise.countdown += period;
+}
+
+/// The noise heard at each frame of `out`, the generator stepping once a frame. The countdown never ends a frame
+/// below 0, and the level changes only where it falls below, so the frames in between take the level as it stands.
+void runNoise(NoiseGenerator& noise, u16 control, std::span<s16> out)
+{
+    const s32 fall = 4 + static_cast<s32>(kNoiseStep.of(control));
+    for (size_t frame = 0; frame < out.size();) {
+        const size_t steady = std::min(out.size() - frame, static_cast<size_t>(std::max(noise.countdown, 0) / fall));
+        std::fill_n(&out[frame], steady, wrap16(noise.level));
+        noise.countdown -= static_cast<s32>(steady) * fall;
+        frame += steady;
+        if (frame == out.size())
+            break;
+        out[frame++] = wrap16(noise.level);
+        stepNoise(noise, control);
+    }
 }
 
 template <typename Step>
@@ -65,7 +86,7 @@ void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 ga
 /// Both sides of a voice at once, where neither sweeps nor is turned down, the common case. Built twice, the one
 /// for processors with the wider vectors taking twice the frames at a time.
 __attribute__((target_clones("avx2", "default"))) void
-mixVoice(const Run& samples, size_t frames, std::array<SweptVolume, 2>& volume, s32 gain, std::array<RunSum, 2>& sums)
+mixVoice(const Run& samples, size_t frames, std::array<SweptVolume, 2>& volume, s32 gain, std::array<RunSum, 3>& sums)
 {
     if (volume[0].sweeping || volume[1].sweeping || gain != kUnityGain) {
         for (size_t side = 0; side < 2; ++side)
@@ -74,6 +95,8 @@ mixVoice(const Run& samples, size_t frames, std::array<SweptVolume, 2>& volume, 
     }
     const s16 left = volume[0].level;
     const s16 right = volume[1].level;
+    if (left == right)
+        return mixVoiceSide(samples, frames, volume[0], gain, sums[kBothSides]);
     forEachFrameInGroups(frames, [&](size_t frame) {
         sums[0][frame] += samples[frame] * left >> 15;
         sums[1][frame] += samples[frame] * right >> 15;
@@ -91,10 +114,7 @@ void mixVoices(SpuState& state, size_t frames, Buses& buses)
 {
     const u16 control = state.written(kControl);
     Run noise;
-    for (size_t frame = 0; frame < frames; ++frame) {
-        noise[frame] = wrap16(state.noise.level);
-        stepNoise(state.noise, control);
-    }
+    runNoise(state.noise, control, std::span(noise).first(frames));
 
     // When a voice starts, `samples` still holds those of the voice before it, which modulates it.
     Run samples{};
@@ -122,7 +142,7 @@ void mixCdInput(SpuState& state, size_t frames, Buses& buses)
     CdInput& cd = state.cd;
     const u16 control = state.written(kControl);
     const std::array volume{wrap16(state.written(kCdVolumeLeft)), wrap16(state.written(kCdVolumeRight))};
-    std::array<RunSum, 2>& sums = buses.into(kCdIntoReverb.of(control));
+    std::array<RunSum, 3>& sums = buses.into(kCdIntoReverb.of(control));
     for (size_t frame = 0; frame < frames && cd.queued > 0; ++frame) {
         for (size_t side = 0; side < 2 && kCdInputOn.of(control); ++side)
             sums[side][frame] += cd.gain * (volume[side] * cd.frames[cd.readIndex][side] >> 15) >> 15;
@@ -137,12 +157,16 @@ void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
     const std::array depth{wrap16(state.written(kReverbVolumeLeft)), wrap16(state.written(kReverbVolumeRight))};
     const size_t frames = out.size() / 2;
     std::array<StereoFrame, kRunFrames> reverbs;
+    std::array<RunSum, 2> wet;
+    for (size_t side = 0; side < 2; ++side)
+        forEachFrameInGroups(
+            frames, [&](size_t frame) { wet[side][frame] = buses.wet[side][frame] + buses.wet[kBothSides][frame]; });
     for (size_t frame = 0; frame < frames; ++frame)
-        reverbs[frame] = {saturate<s16>(buses.wet[0][frame]), saturate<s16>(buses.wet[1][frame])};
+        reverbs[frame] = {saturate<s16>(wet[0][frame]), saturate<s16>(wet[1][frame])};
     state.reverb.processReverb(std::span(reverbs).first(frames), state.ram, reverbWrites);
     // The sums stay far inside 32 bits, so they are clamped there, which the compiler can do for many frames at once.
     const auto mixed = [&](size_t frame, size_t side, s32 level) {
-        const s32 dry = buses.direct[side][frame] + buses.wet[side][frame];
+        const s32 dry = buses.direct[side][frame] + buses.direct[kBothSides][frame] + wet[side][frame];
         const s32 sum = std::clamp<s32>(dry + (depth[side] * reverbs[frame][side] >> 15), -0x8000, 0x7FFF);
         return static_cast<s16>(std::clamp<s32>(sum * level >> 15, -0x8000, 0x7FFF));
     };

@@ -34,7 +34,7 @@ constexpr std::array<std::array<s16, 4>, kPhases> kPhaseWeights = [] {
 }();
 
 #if defined(__x86_64__)
-#define CORVATH_AVX2 __attribute__((target("avx2")))
+#define CORVATH_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
 /// Each lane's `a * b >> 15`, where that fits 16 bits, from the high and low halves of the full products.
 CORVATH_AVX2 inline __m256i shiftedProducts(__m256i a, __m256i b)
@@ -78,9 +78,12 @@ CORVATH_AVX2 inline __m128i shiftedProducts(__m128i a, __m128i b)
 
 /// As `SpuVoice::renderFours` for as many whole eights as there are, on processors that have the wider vectors.
 template <bool OneLevel>
-CORVATH_AVX2 size_t renderEights(const s16* samples, s16* out, size_t frame, size_t end, u32& counter, u32 step,
+CORVATH_AVX2 size_t renderEights(const s16* samples, s16* out, size_t frame, size_t end, u32& counterAt, u32 step,
                                  const s16* levels)
 {
+    // Held apart from the caller's: a vector store may alias anything, which would keep them both in memory.
+    u32 counter = counterAt;
+    const __m128i standing = _mm_set1_epi16(levels[0]);
     for (const size_t start = frame; frame + 8 <= end; frame += 8) {
         const __m256i first = fourFrames(samples, counter, step);
         const __m256i second = fourFrames(samples, counter + 4 * step, step);
@@ -88,10 +91,11 @@ CORVATH_AVX2 size_t renderEights(const s16* samples, s16* out, size_t frame, siz
         // Frames 0, 1, 4 and 5, then 2, 3, 6 and 7, put in order.
         const __m256i sources = _mm256_permute4x64_epi64(_mm256_hadd_epi32(first, second), _MM_SHUFFLE(3, 1, 2, 0));
         const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(sources), _mm256_extracti128_si256(sources, 1));
-        const __m128i scale = OneLevel ? _mm_set1_epi16(levels[0])
-                                       : _mm_loadu_si128(reinterpret_cast<const __m128i*>(&levels[frame - start]));
+        const __m128i scale =
+            OneLevel ? standing : _mm_loadu_si128(reinterpret_cast<const __m128i*>(&levels[frame - start]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[frame]), shiftedProducts(packed, scale));
     }
+    counterAt = counter;
     return frame;
 }
 #endif
@@ -409,7 +413,7 @@ size_t SpuVoice::renderFours(std::span<s16> out, size_t frame, size_t end, u32& 
 {
     [[maybe_unused]] const size_t start = frame;
 #if defined(__x86_64__)
-    static const bool hasWideVectors = __builtin_cpu_supports("avx2");
+    static const bool hasWideVectors = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     if (hasWideVectors)
         frame = renderEights<OneLevel>(samples_.data(), out.data(), frame, end, counter, step, levels);
 #endif
