@@ -41,7 +41,7 @@ void toTheStrand(ReplayPilot& pilot)
 {
     ASSERT_NO_FATAL_FAILURE(overTheStile(pilot));
     ASSERT_TRUE(walkOnTheMap(pilot, kWreckX, kWreckZ, 30, 90));
-    pilot.tap(PadButton::Circle);
+    pilot.tap(PadButton::Cross);
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond)) << "the strand is never entered";
     // The bout is played from the pad as it comes, and the party's gear wins it when it starts three seconds after
     // the strand is entered.

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
         game.runSeconds(1);
         ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ, 30, 90));
-        game.tap(circleKey());
+        game.tap(platform::keys::Enter);
         ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
         game.runSeconds(1.5);
         ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);

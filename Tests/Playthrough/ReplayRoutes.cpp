@@ -33,7 +33,7 @@ std::span<const ReplayRoute> replayRoutes()
         {"WorldMap",
          {"The world map: from a new game into the meadow and over its stile onto the island; a walk east along",
           "the shore, a ride north in Wren's guardian and a walk on; north into the wild grass until the rats come,",
-          "fought to the end; and back south to the meadow, which circle enters."},
+          "fought to the end; and back south to the meadow, which cross enters."},
          playTheWorldMap},
         {"GearShop",
          {"The gear shop: from a new game through the cottage into the keeper's garden, where the smith fits a",

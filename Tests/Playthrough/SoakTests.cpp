@@ -142,7 +142,7 @@ void crossTheStile(Playthrough& game)
 void enterTheShore(Playthrough& game, s32 x, s32 z, s32 map)
 {
     ASSERT_TRUE(walkOnTheIsland(game, x, z, 30, 90));
-    game.tap(circleKey());
+    game.tap(platform::keys::Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     game.runSeconds(1.5);
     ASSERT_EQ(fieldOf(game).map.mapNumber12, map);

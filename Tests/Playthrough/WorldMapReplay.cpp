@@ -1,6 +1,6 @@
 // The play that the world map's replay was recorded from: out of the square into the meadow and over its stile onto
 // the island; a walk east along the shore, a ride north in Wren's guardian and a walk on; north into the wild grass
-// until the rats come, fought to the end; and back south to the meadow, which circle enters.
+// until the rats come, fought to the end; and back south to the meadow, which cross enters.
 #include "Game/Maps.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "Playthrough/ReplayRoutes.h"
@@ -118,10 +118,10 @@ void playTheWorldMap(ReplayPilot& pilot)
 
     ASSERT_TRUE(walkOnTheMap(pilot, kMeadowEntranceX, kMeadowEntranceZ - 120, 30, 90));
     ASSERT_EQ(worldOf(pilot).trigger.nameMessage, 1) << "the meadow's name is not shown";
-    pilot.tap(PadButton::Circle);
+    pilot.tap(PadButton::Cross);
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond));
     pilot.wait(3 * kSecond / 2);
-    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap) << "circle does not enter the meadow";
+    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap) << "cross does not enter the meadow";
 }
 
 } // namespace corvath::test

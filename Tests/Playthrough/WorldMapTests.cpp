@@ -154,11 +154,11 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     ASSERT_TRUE(islandUncovers(game));
     EXPECT_LT(leader().z() >> 12, kWildEdgeZ) << "the party is back where it met the rats";
 
-    // And back south into the meadow, which circle enters.
+    // And back south into the meadow, which cross enters.
     setEncounters(EncounterRate::None);
     ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, kMeadowEntranceZ - 120, 30, 90));
     ASSERT_EQ(world().trigger.nameMessage, 1) << "the meadow's name is not shown";
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
     // The meadow's song has its bank again, which pushed the island's instruments out.
@@ -252,7 +252,7 @@ TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
     ASSERT_EQ(world().travelMode, 1) << "Wren stays in her guardian";
 
     ASSERT_TRUE(walkOnTheIsland(game, kVillageX, kVillageZ, 30, 60));
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
     game.runSeconds(1.5);
@@ -308,11 +308,11 @@ TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtThe
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    // West along the shore to the village, whose name window circle takes up.
+    // West along the shore to the village, whose name window cross takes up.
     ASSERT_TRUE(walkOnTheIsland(game, kVillageX, kVillageZ, 30, 60));
     ASSERT_EQ(world().trigger.nameMessage, 0) << "the village's name is not shown";
     const u16 yaw = static_cast<u16>(world().camera.yaw);
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
     // The village's record gave its map and entry word, the camera the facing; the island came by place 2.
@@ -336,7 +336,7 @@ TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtThe
     EXPECT_EQ(leader().z() >> 12, kMeadowEntranceZ);
 }
 
-/// The south shore's places: each names itself and circle enters its map, where the spot between the standing stones
+/// The south shore's places: each names itself and cross enters its map, where the spot between the standing stones
 /// ahead starts the cutscene; it cannot be saved inside, and played to its end it leaves the party on the map again.
 struct ShoreSpot {
     s32 x, z;
@@ -354,7 +354,7 @@ protected:
         const ShoreSpot spot = GetParam();
         ASSERT_TRUE(walkOnTheIsland(game, spot.x, spot.z, 30, 90));
         ASSERT_EQ(world().trigger.nameMessage, spot.name);
-        game.tap(circleKey());
+        game.tap(Enter);
         ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
         game.runSeconds(1.5);
         ASSERT_EQ(fieldOf(game).map.mapNumber12, spot.map);
@@ -434,10 +434,10 @@ TEST_F(WorldMapTravel, TheBeaconsKeeperKindlesItTheIslandShowsTheBlazeUnsavedAnd
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    // South-west past the village to the beacon's hill, whose name window circle takes up.
+    // South-west past the village to the beacon's hill, whose name window cross takes up.
     ASSERT_TRUE(walkOnTheIsland(game, kBeaconX, kBeaconZ, 30, 120));
     ASSERT_EQ(world().trigger.nameMessage, 5) << "the beacon's name is not shown";
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
     game.runSeconds(1.5);
@@ -477,7 +477,7 @@ TEST_F(WorldMapTravel, TheBeaconsPathLeadsDownToTheIslandFromWhereThePartyComesI
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(walkOnTheIsland(game, kBeaconX, kBeaconZ, 30, 120));
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
     game.runSeconds(1.5);
@@ -512,10 +512,10 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    // East along the shore to the lookout, whose name window circle takes up.
+    // East along the shore to the lookout, whose name window cross takes up.
     ASSERT_TRUE(walkOnTheIsland(game, kLookoutX, kLookoutZ, 30, 120));
     ASSERT_EQ(world().trigger.nameMessage, 6) << "the lookout's name is not shown";
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
     game.runSeconds(1.5);
@@ -587,7 +587,7 @@ void WorldMapTravel::walkFromTheLookoutToTheBay()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(walkOnTheIsland(game, kLookoutX, kLookoutZ, 30, 120));
-    game.tap(circleKey());
+    game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
     game.runSeconds(1.5);

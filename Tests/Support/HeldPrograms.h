@@ -101,7 +101,7 @@ private:
         game().kernel->menuFactory = &*menu_;
         CORVATH_CHECK(reachTheIsland());
         for (int frame = 0; frame < 80 && !menu(); ++frame)
-            CORVATH_CHECK(game().runFrames(1, PadButton::Triangle));
+            CORVATH_CHECK(game().runFrames(1, PadButton::Square));
         if (!menu())
             return failure("the Menu does not open on the island");
         // Past the Menu's opening.

@@ -373,6 +373,50 @@ TEST_F(RoutineFixture, ThePadsDirectionsTurnTheTaskInEighthsFromTheCamera)
     EXPECT_EQ(task.work, (std::array<s32, 4>{rsin(1024), 8, -rcos(1024), 0}));
 }
 
+TEST_F(RoutineFixture, TheTravelButtonsAreBitsFourToSevenOfThePadWord)
+{
+    // Bit 4 asks for the Menu, bit 5 enters the named place, bit 6 gets off a vehicle; bit 7 does neither.
+    using enum TravelCode;
+    constexpr s16 kNone = -1, kNamed = 3;
+    const struct {
+        u16 pressed;
+        s16 name;
+        TravelCode onFoot, inGear, aboard;
+        s32 menuOnFoot, menuAboard;
+    } cases[] = {
+        {0x0010, kNone, None, None, None, 1, 1},     {0x0020, kNone, None, None, None, 0, 0},
+        {0x0040, kNone, None, None, GetOff, 0, 0},   {0x0080, kNone, None, None, None, 0, 0},
+        {0x0020, kNamed, Enter, Enter, Enter, 0, 0}, {0x0010, kNamed, None, None, None, 0, 0},
+        {0x0040, kNamed, None, None, GetOff, 0, 0},  {0x0080, kNamed, None, None, None, 0, 0},
+    };
+    WorldMapTask& task = state.tasks[1];
+    for (const auto& c : cases) {
+        state.pad.pressed = c.pressed;
+        state.trigger.nameMessage = c.name;
+        state.menuRequest = 0;
+        EXPECT_EQ(checkOnFootButtons(state, task), c.onFoot) << c.pressed << " " << c.name;
+        EXPECT_EQ(state.menuRequest, c.menuOnFoot) << c.pressed << " " << c.name;
+        state.menuRequest = 0;
+        EXPECT_EQ(checkGearButtons(state, task), c.inGear) << c.pressed << " " << c.name;
+        EXPECT_EQ(state.menuRequest, c.menuOnFoot) << c.pressed << " " << c.name;
+        state.menuRequest = 0;
+        EXPECT_EQ(checkVehicleButtons(state, task), c.aboard) << c.pressed << " " << c.name;
+        EXPECT_EQ(state.menuRequest, c.menuAboard) << c.pressed << " " << c.name;
+    }
+
+    // In flight, bit 7 held moves the vehicle sideways within its limit, and bit 6 gets off only when it is back.
+    task.workShort = 2;
+    state.pad = {};
+    state.pad.held = 0x0080;
+    for (s32 tick = 0; tick < 4; ++tick)
+        steerVehicle(state, task);
+    EXPECT_EQ(task.moreWork[4], 2 * 4096);
+    state.pad.held = 0;
+    state.pad.pressed = 0x0040;
+    EXPECT_EQ(steerVehicle(state, task), None);
+    EXPECT_EQ(steerVehicle(state, task), GetOff);
+}
+
 TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpriteTurningAfter)
 {
     const ArctangentTable arctangent = sample::makeArctangentTable();

@@ -350,7 +350,20 @@ TEST_F(IslandFixture, AGearsPoseTurnsItsHeadingAQuarterAndTakesItsSizeAndSpeedFr
     EXPECT_FLOAT_EQ(moving.velocity[1], 3.0f);
 }
 
-TEST_F(IslandFixture, AWalkIntoTheVillageNamesItAndCircleEntersIt)
+TEST_F(IslandFixture, SquareOpensTheMenuAsOnTheFieldAndNoOtherFaceButtonDoes)
+{
+    arrive();
+    for (const PadButton other : {PadButton::Triangle, PadButton::Circle, PadButton::Cross}) {
+        ASSERT_OK(frame(PadButtons{other}));
+        ASSERT_OK(frame());
+        ASSERT_EQ(program->state(), WorldMapProgramState::Running) << padBitOf(other);
+    }
+    ASSERT_OK(frame(PadButtons{PadButton::Square}));
+    ASSERT_OK(frame());
+    EXPECT_EQ(program->state(), WorldMapProgramState::FadingToMenu);
+}
+
+TEST_F(IslandFixture, AWalkIntoTheVillageNamesItAndCrossEntersItAsItTalksOnTheField)
 {
     arrive();
     // North, the way the camera looks.
@@ -358,7 +371,13 @@ TEST_F(IslandFixture, AWalkIntoTheVillageNamesItAndCircleEntersIt)
         ASSERT_OK(frame(PadButtons{PadButton::Up}));
     ASSERT_EQ(world().trigger.nameMessage, 0);
     EXPECT_EQ(world().trigger.place.placeMap, 1);
-    ASSERT_OK(frame(PadButtons{PadButton::Circle}));
+    for (const PadButton other : {PadButton::Triangle, PadButton::Circle, PadButton::Square}) {
+        ASSERT_OK(frame(PadButtons{other}));
+        ASSERT_OK(frame());
+        ASSERT_EQ(program->status(), ProgramStatus::KeepRunning) << padBitOf(other);
+        ASSERT_EQ(program->state(), WorldMapProgramState::Running) << padBitOf(other);
+    }
+    ASSERT_OK(frame(PadButtons{PadButton::Cross}));
     ASSERT_OK(frame());
     EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
     EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);

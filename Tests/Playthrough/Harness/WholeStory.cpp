@@ -545,7 +545,7 @@ private:
             return failed("the battle does not give the island back");
         if (!walkOnTheIsland(game, island::kWreckX, island::kWreckZ, 30, 120))
             return failed("the strand's place is never reached");
-        game.tap(circleKey());
+        game.tap(platform::keys::Enter);
         if (!onMap(sample::kStrandMap))
             return failed("the strand's place leads elsewhere");
         game.runSeconds(1.5);

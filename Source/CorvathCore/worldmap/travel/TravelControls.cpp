@@ -55,7 +55,7 @@ void checkL2R2(WorldMapState& state)
 
 void askForMenuUnlessWindow(WorldMapState& state)
 {
-    if (has(state.pad.pressed, kTriangle) && !windowMessageWanted(state))
+    if (has(state.pad.pressed, kMenuButton) && !windowMessageWanted(state))
         state.menuRequest = 1;
 }
 
@@ -105,11 +105,11 @@ void steerTaskFromPad(WorldMapState& state, WorldMapTask& task)
 
 namespace {
 
-/// Circle touches an obstacle or enters the trigger's place; a place entered on touch needs no button.
+/// The enter button touches an obstacle or enters the trigger's place; a place entered on touch needs no button.
 TravelCode checkWalkingButtons(WorldMapState& state, WorldMapTask& task, bool entersOnTouch)
 {
     steerTaskFromPad(state, task);
-    if (has(state.pad.pressed, kCircle)) {
+    if (has(state.pad.pressed, kEnterButton)) {
         if (state.touchResult != 0)
             return TravelCode::Touch;
         if (nameMessageWanted(state))
@@ -141,11 +141,11 @@ TravelCode checkVehicleButtons(WorldMapState& state, WorldMapTask& task)
 {
     steerTaskFromPad(state, task);
     const u16 pressed = state.pad.pressed;
-    if (has(pressed, kCircle) && nameMessageWanted(state))
+    if (has(pressed, kEnterButton) && nameMessageWanted(state))
         return TravelCode::Enter;
-    if (has(pressed, kCross))
+    if (has(pressed, kGetOffButton))
         return TravelCode::GetOff;
-    if (has(pressed, kTriangle) && !nameMessageWanted(state) && !windowMessageWanted(state))
+    if (has(pressed, kMenuButton) && !nameMessageWanted(state) && !windowMessageWanted(state))
         state.menuRequest = 1;
     return TravelCode::None;
 }
@@ -206,7 +206,7 @@ TravelCode steerVehicle(WorldMapState& state, WorldMapTask& task)
 
     s32& offset = work[kOffset];
     const s32 limit = task.workShort * kFixedOne;
-    if (has(held, kSquare))
+    if (has(held, kOffsetButton))
         offset = std::clamp(offset + (has(held, kR2) ? -kFixedOne : kFixedOne), -limit, limit);
     else
         offset = approach(offset, 0, kFixedOne);
@@ -214,11 +214,11 @@ TravelCode steerVehicle(WorldMapState& state, WorldMapTask& task)
     setTaskDirection(task, normalizeVector({rsin(camera.yaw), rsin(climb >> 12), -rcos(camera.yaw)}));
 
     const u16 pressed = state.pad.pressed;
-    if (has(pressed, kCircle) && nameMessageWanted(state))
+    if (has(pressed, kEnterButton) && nameMessageWanted(state))
         return TravelCode::Enter;
-    if (has(pressed, kCross) && offset == 0 && camera.roll == 0)
+    if (has(pressed, kGetOffButton) && offset == 0 && camera.roll == 0)
         return TravelCode::GetOff;
-    if (has(pressed, kTriangle) && !nameMessageWanted(state) && !windowMessageWanted(state))
+    if (has(pressed, kMenuButton) && !nameMessageWanted(state) && !windowMessageWanted(state))
         state.menuRequest = 1;
     return TravelCode::None;
 }

@@ -12,16 +12,18 @@ struct ArctangentTable;
 struct WorldMapState;
 struct WorldMapTask;
 
-/// The programs' pad word, with its face buttons in the kernel's game order.
+/// The world map's buttons, as bits of the programs' pad word. It tests its face buttons by bit, and its Menu is the
+/// same bit 0x0010 as the field's, so a key does on the world map what it does on the field: the Menu, the place
+/// entered (the field's talk), getting off (the field's run) and the vehicle's sideways offset (the field's jump).
 namespace travel_buttons {
 inline constexpr u16 kL2 = static_cast<u16>(GameButton::L2);
 inline constexpr u16 kR2 = static_cast<u16>(GameButton::R2);
 inline constexpr u16 kL1 = static_cast<u16>(GameButton::L1);
 inline constexpr u16 kR1 = static_cast<u16>(GameButton::R1);
-inline constexpr u16 kTriangle = static_cast<u16>(GameButton::Triangle);
-inline constexpr u16 kCircle = static_cast<u16>(GameButton::Circle);
-inline constexpr u16 kCross = static_cast<u16>(GameButton::Cross);
-inline constexpr u16 kSquare = static_cast<u16>(GameButton::Square);
+inline constexpr u16 kMenuButton = 0x0010;
+inline constexpr u16 kEnterButton = 0x0020;
+inline constexpr u16 kGetOffButton = 0x0040;
+inline constexpr u16 kOffsetButton = 0x0080;
 inline constexpr u16 kUp = static_cast<u16>(GameButton::Up);
 inline constexpr u16 kRight = static_cast<u16>(GameButton::Right);
 inline constexpr u16 kDown = static_cast<u16>(GameButton::Down);

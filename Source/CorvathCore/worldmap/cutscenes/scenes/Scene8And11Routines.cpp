@@ -35,8 +35,8 @@ inline s32& currentYaw(WorldMapTask& task)
 using namespace turned_camera;
 
 using namespace travel_buttons;
-/// The view ends on the pad word's bit 0x0040, which the pad model names circle.
-constexpr u16 kEndsTheView = kCircle;
+/// The view ends on the button that gets the party off a vehicle.
+constexpr u16 kEndsTheView = kGetOffButton;
 
 constexpr s16 kFirstPitch = -128;
 constexpr s16 kFirstYaw = 512;
