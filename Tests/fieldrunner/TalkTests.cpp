@@ -89,6 +89,41 @@ TEST(Talking, ReachesABoxFromSixteenBeyondItsEdges)
     }
 }
 
+// The leader's figure is 64 tall and his feet stand at 0: someone 30 tall is met only while his feet, raised or lowered
+// by his interaction point, lie between the leader's head and 30 below the leader's feet. The leader never meets
+// himself.
+TEST(Talking, NeedsTheBodiesToOverlapInHeightAndSomeoneElse)
+{
+    struct Case {
+        s16 feet;
+        bool box;
+        bool talks;
+    };
+    RunningField field(TestMap{.script = kListener + "actor 1 script 2:\n    IncVar var[404]\n    End\n",
+                               .places = {{2, {40, 0, 0}}}});
+    for (const Case c : {Case{-64, false, true},
+                         {-65, false, false},
+                         {30, false, true},
+                         {31, false, false},
+                         {-64, true, true},
+                         {-65, true, false},
+                         {31, true, false}}) {
+        SCOPED_TRACE(concat(c.box ? "a box" : "a figure", " with his feet at ", c.feet));
+        ASSERT_OK(field.start());
+        FieldActor& other = field.actor(2);
+        other.interactOffset.y = c.feet;
+        other.flags.set(ActorFlag::Box, c.box);
+        other.collisionSizes.height = 30;
+        other.collisionSizes.halfWidth = 40;
+        // Party members start with talk off: with it on, only his not meeting himself keeps the leader from his words.
+        field.leader().flags.clear(ActorFlag::TalkOff);
+        field.leader().setDirection(kStandStill | 0);
+        ASSERT_OK(field.step(1, kConfirmKey));
+        EXPECT_EQ(std::ranges::count(other.threads, kTalkEntry, &ThreadSlot::entry), c.talks ? 1 : 0);
+        EXPECT_EQ(field.variable(0x404), 0) << "the leader talks to himself";
+    }
+}
+
 TEST(Touching, StartsWithinEightOfTheBodiesUnlessItIsOff)
 {
     RunningField field(TestMap{.script = kListener, .places = {{2, {40, 0, 0}}}});
