@@ -7,19 +7,35 @@
 #include <atomic>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace corvath {
 
 namespace {
 
-constexpr size_t kMaxThreads = 8;
+constexpr size_t kMaxThreads = 16;
 constexpr size_t kBytesWorthAThread = 65536;
+
+/// The processors that this process may run on, which a process held to a few of them counts as fewer than the
+/// machine has.
+size_t processorsAllowed()
+{
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<size_t>(CPU_COUNT(&allowed));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 size_t threadsFor(size_t bytes)
 {
     if (bytes < 2 * kBytesWorthAThread)
         return 1;
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1,
-                              std::min(kMaxThreads, bytes / kBytesWorthAThread));
+    static const size_t processors = processorsAllowed();
+    return std::clamp<size_t>(processors, 1, std::min(kMaxThreads, bytes / kBytesWorthAThread));
 }
 
 } // namespace
