@@ -1,8 +1,8 @@
 // `./bench disc --image=IMAGE` reads all of an image's sectors and gives their SHA-1, or with `--out=FILE` writes them
 // to a file, as `chdman extractcd` does. With no image it makes its own: CHDs of each CD codec, and chdman's default
-// mix of them, read beside `chdman extractcd` on one core and as whole processes with their threads; and a
-// full-sized disc to open and identify. `--benchmark_filter=REGEX` runs only the parts whose names it finds, as in
-// the other benchmarks; their other flags are left to them.
+// mix of them, read beside `chdman extractcd` on one core and as whole processes with their threads, and hashed
+// beside `chdman verify` as whole processes; and a full-sized disc to open and identify. `--benchmark_filter=REGEX`
+// runs only the parts whose names it finds, as in the other benchmarks; their other flags are left to them.
 #include "Game/SampleGame.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
@@ -177,6 +177,8 @@ void compareWithChdman(const fs::path& folder, const Options& options)
     const fs::path chd = folder / "data.chd";
     const std::string extract = concat("chdman extractcd -f -i '", chd, "' -o '", folder / "out.cue", "'");
     const std::string ours = concat("'", self, "' --image='", chd, "'");
+    // chdman checks every hunk and the digest of the whole; ours reads every sector and gives their digest.
+    const std::string verify = concat("chdman verify -i '", chd, "'");
     for (const Codec& codec : kCodecs) {
         if (!options.runs(codec.name))
             continue;
@@ -186,6 +188,8 @@ void compareWithChdman(const fs::path& folder, const Options& options)
         const double theirsOnOneCore = bestSeconds([&] { return secondsOf([&] { run(pinned + extract); }); });
         const double oursWhole = bestSeconds([&] { return secondsOf([&] { run(oursExtract); }); });
         const double theirsWhole = bestSeconds([&] { return secondsOf([&] { run(extract); }); });
+        const double oursVerifying = bestSeconds([&] { return secondsOf([&] { run(ours); }); });
+        const double theirsVerifying = bestSeconds([&] { return secondsOf([&] { run(verify); }); });
         if (digestOfFile(folder / "ours.bin") != expected)
             sample::refuse(codec.name, " read other bytes than were packed");
         if (readWhole(folder / "out.cue").digest != expected)
@@ -194,6 +198,8 @@ void compareWithChdman(const fs::path& folder, const Options& options)
                     "chdman %.3f s: %.2f times as fast (goal: 4)\n",
                     codec.name, oursOnOneCore, theirsOnOneCore, theirsOnOneCore / oursOnOneCore, oursWhole, theirsWhole,
                     theirsWhole / oursWhole);
+        std::printf("%s: verifying as whole processes %.3f s, chdman %.3f s: %.2f times as fast (goal: 4)\n",
+                    codec.name, oursVerifying, theirsVerifying, theirsVerifying / oursVerifying);
     }
 }
 
