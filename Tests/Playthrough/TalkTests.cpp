@@ -147,8 +147,9 @@ TEST_F(Talk, TheShepherdByTheStilePointsTheWayToTheIslandsWildGrassAndTheStrand)
     EXPECT_THAT(words, testing::HasSubstr("down south, the strand"));
 }
 
-/// The maps that the hero walks to from the square at the start of a new game.
-enum class TalkerMap { Square, Cottage, Garden, Meadow };
+/// The maps that the hero walks to from the square at the start of a new game. The lamp yard lies off the path home
+/// of a cleared game, a whole story away: the field is sent there as its gate sends it.
+enum class TalkerMap { Square, Cottage, Garden, Meadow, LampYard };
 
 /// Where the hero comes up to a talker from, the waypoints on his way there, and the map it stands on.
 struct Talker {
@@ -166,6 +167,16 @@ testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
         return walkIntoTheMeadow(game);
     if (talker.map == TalkerMap::Square)
         return testing::AssertionSuccess();
+    if (talker.map == TalkerMap::LampYard) {
+        FieldState& field = fieldOf(game);
+        field.variables[FieldVariable::Entrance] = sample::kLampYardEntrance;
+        field.map.mapNumber = sample::kLampYardMap;
+        field.departures.mapChangePending = true;
+        if (!game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kLampYardMap; }, 5))
+            return failed("the field does not come to the lamp yard");
+        game.runSeconds(1.5);
+        return testing::AssertionSuccess();
+    }
     if (testing::AssertionResult walked = walkInto(game, Up, sample::kCottageMap); !walked)
         return walked;
     game.runSeconds(1);
@@ -241,6 +252,7 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the shepherd", sample::meadow::Shepherd, {{0, 0}}, TalkerMap::Meadow},
         {"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow},
         {"the warden", sample::meadow::Warden, {{0, 0}}, TalkerMap::Meadow},
+        {"the lamplighter", sample::lampyard::Lamplighter, {}, TalkerMap::LampYard},
     };
     for (const Talker& talker : talkers)
         for (const bool against : {true, false}) {

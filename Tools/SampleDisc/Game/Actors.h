@@ -78,7 +78,12 @@ enum Actor : u8 { WayHome = FirstOwnActor, YardGate, ShrineGate };
 }
 
 namespace lampyard {
-enum Actor : u8 { WayBack = FirstOwnActor, Lamplighter };
+enum Actor : u8 {
+    WayBack = FirstOwnActor,
+    Lamplighter,
+    /// Shows nothing: how far Cross reaches the lamplighter.
+    LamplighterReach
+};
 }
 
 namespace shrine {

@@ -127,7 +127,9 @@ void addLampYard(DiscBuilder& disc)
                          .partyAt = {-40, 0, 0},
                          .gateAt = {-kYardHalfWidth + 4, 0, 0},
                          .figureAt = {40, 0, 10},
-                         .scenery = buildScenery()});
+                         .scenery = buildScenery(),
+                         .words = "The lamps along the path are\nmine to light. Mind the gate on\nyour way home!",
+                         .figureReach = LamplighterReach});
 }
 
 } // namespace sample

@@ -17,21 +17,37 @@ const FloorPlan kPlan{.xs = {-kYardHalfWidth, 0, kYardHalfWidth},
                           return {Cell::Shape::Flat, 0, Material::Stone};
                       }};
 
+/// A figure with words stands in its frame as solid as anyone else, and says them as they do.
+std::string wordsScripts(const WalledYard& yard)
+{
+    if (!yard.words)
+        return {};
+    return concat(scriptOf(yard.figure, 2), R"(
+    HideFieldHud
+    Message msg0 0
+    WaitMessageClosed
+    ShowFieldHud
+    End
+)",
+                  talkReachScripts(yard.figureReach, yard.figure));
+}
+
 /// The figure's frame is counted as the yard is entered.
 std::string scripts(const WalledYard& yard)
 {
-    return scriptText(
-        {.waysIn = yard.waysIn,
-         .song = SongNumber::Morning,
-         .actors = concat(scriptOf(yard.figure, 0), R"(
-    SetGearPoolSize #64
+    return scriptText({.waysIn = yard.waysIn,
+                       .song = SongNumber::Morning,
+                       .actors = concat(scriptOf(yard.figure, 0), "\n",
+                                        yard.words ? solidThingBody(kTalkerHalfWidth, kTalkerHalfDepth) : std::string(),
+                                        R"(    SetGearPoolSize #64
     SetGearModel #)",
-                          yard.frameModel, R"(
+                                        yard.frameModel, R"(
 ; It stands looking south, toward the camera.
     SetFacingCode 1
     End
 )",
-                          doorScripts(yard.gate, concat("ChangeMap #", kHomewardMap, " #", yard.wayBack)))});
+                                        doorScripts(yard.gate, concat("ChangeMap #", kHomewardMap, " #", yard.wayBack)),
+                                        wordsScripts(yard))});
 }
 
 } // namespace
@@ -59,9 +75,13 @@ void addWalledYard(DiscBuilder& disc, const WalledYard& yard)
     std::vector<ActorDefinition> actors = partyActors(yard.partyAt);
     placeActor(actors, yard.gate, doorAt(yard.gateAt));
     placeActor(actors, yard.figure, figureAt(yard.figureAt));
+    if (yard.words)
+        placeActor(actors, yard.figureReach, talkReachAt(yard.figureAt));
     MapArt map = mapOf(kPlan, yard.scenery, scripts(yard), std::move(actors));
     map.spriteFiles = {makeFigureSprite(kShepherdLook)};
     map.spriteSlots = spriteSlotsFor(1);
+    if (yard.words)
+        map.messages = {*yard.words};
     addMap(disc, yard.map, map);
 }
 

@@ -4,7 +4,10 @@
 
 #include "Formats/DiscBuilder.h"
 #include "Formats/MeshBuilder.h"
+#include "Formats/MessageWriter.h"
 #include "Game/MapKit.h"
+
+#include <optional>
 
 namespace sample {
 
@@ -30,6 +33,11 @@ struct WalledYard {
     u32 frameModel;
     MapPoint partyAt, gateAt, figureAt;
     MdlModel scenery;
+    /// What the figure says to whoever talks to it. Without words the figure is only seen: it has no body, and
+    /// whoever walks up to it walks through its frame.
+    std::optional<Message> words = std::nullopt;
+    /// With words, the map's actor after the figure: how far Cross reaches it (`talkReachAt`).
+    u8 figureReach = 0;
 };
 void addWalledYard(DiscBuilder& disc, const WalledYard& yard);
 
