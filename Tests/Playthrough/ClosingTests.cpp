@@ -206,6 +206,9 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     const GearSlotModel* frame = fieldOf(game).gearModelOf(0);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(frame->override, nullptr) << "nobody stands in the frame";
+    // A facing leads along (cos, -sin): a quarter turn looks toward -z, down the yard to where the camera stands.
+    const auto facing = [&](u8 actor) { return fieldOf(game).actors.at(actor).modelFacing & kAngleMask; };
+    EXPECT_EQ(facing(sample::lampyard::Lamplighter), kQuarterTurn) << "she does not face the camera";
     game.savePicture("closing-lamplighter-in-her-gear");
     ASSERT_TRUE(walkInto(game, Left, sample::kHomewardMap)) << "the yard's gate leads nowhere";
 
@@ -218,6 +221,7 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     ASSERT_NE(knightsFrame(), nullptr);
     EXPECT_EQ(fieldOf(game).gears.gearSlotModel[0] / 2, sample::kShrineFrameModel);
     EXPECT_EQ(knightsFrame()->override, nullptr) << "the knight stands in his frame for the hero in her own form";
+    EXPECT_EQ(facing(sample::shrine::Knight), kQuarterTurn) << "the knight's frame does not face the camera";
     ASSERT_TRUE(walkInto(game, Right, sample::kHomewardMap)) << "the shrine's gate leads nowhere";
     game.kernel().gameState.characterForms.zeroAlternate = true;
     ASSERT_TRUE(walkInto(game, Left, sample::kShrineMap)) << "the west gate leads nowhere";
