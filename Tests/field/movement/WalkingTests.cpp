@@ -160,6 +160,22 @@ TEST(Floors, ALowCeilingAndMoveBoundsKeepAnActorOut)
     EXPECT_NEAR(leader.x(), 198, 2);
 }
 
+// Four units a tick from (100, 0), the walker reaches each of the four edges of his bounds, which are inside, and
+// goes no farther.
+TEST(Floors, MoveBoundsKeepAWalkerOnTheInnerSideOfEachEdge)
+{
+    WalkingRig rig;
+    FieldActor& walker = rig.add(100, 0);
+    walker.moveBoundsOn = true;
+    walker.moveBounds = {{{0, -52}, {200, -52}, {200, 52}, {0, 52}}};
+    for (const auto& [direction, x, z] :
+         {std::tuple{kEast, 200, 0}, {kSouth, 200, -52}, {kWest, 0, -52}, {kNorth, 0, 52}}) {
+        rig.walk(direction, 60);
+        EXPECT_EQ(walker.x(), x) << direction;
+        EXPECT_EQ(walker.z(), z) << direction;
+    }
+}
+
 TEST(Layers, AnActorInTheAirLandsOnTheFirstFloorBelowItsFeet)
 {
     WalkingRig rig;
@@ -233,6 +249,43 @@ TEST(Contacts, TheLeaderStepsOntoALowBoxAndRidesIt)
     rig.walk(kEast, 20);
     EXPECT_EQ(leader.y(), 0);
     EXPECT_EQ(leader.standingOnActor, kNoActor);
+}
+
+// A box is met once the leader's next point reaches its edge, four units a tick from where he starts, and its marks go
+// once that point leaves it again.
+TEST(Contacts, ABoxIsMetFromItsEdgeAndLetGoOffIt)
+{
+    for (const auto& [start, meets] : {std::pair{25, false}, {26, true}}) {
+        SCOPED_TRACE(start);
+        WalkingRig rig;
+        FieldActor& leader = rig.add(start, 0);
+        FieldActor& raft = rig.add(60, 0);
+        raft.flags.set(ActorFlag::Box);
+        raft.collisionSizes = {30, 15, 30, 0};
+        rig.walk(kEast, 1);
+        EXPECT_EQ(leader.y(), meets ? -15 : 0);
+        EXPECT_EQ(raft.flags.hasAll({ActorFlag::InContact, ActorFlag::Underfoot}), meets);
+        if (!meets)
+            continue;
+        rig.walk(kWest, 1);
+        EXPECT_EQ(leader.x(), 26);
+        EXPECT_FALSE(raft.flags.hasAny({ActorFlag::InContact, ActorFlag::Underfoot}));
+    }
+}
+
+// Someone who walks at the standing leader is met where his next step would bring the two radii of 16 within 32 of
+// each other, and stands there: 32 away, and not 28.
+TEST(Contacts, AWalkerIsMetWhereHisNextStepWouldTouchTheLeader)
+{
+    WalkingRig rig;
+    const FieldActor& leader = rig.add(0, 0);
+    FieldActor& walker = rig.add(60, 0);
+    for (int tick = 0; tick < 20; ++tick) {
+        walker.requestedDirection = kWest;
+        rig.walk(kStandStill, 1);
+    }
+    EXPECT_EQ(walker.x(), 32);
+    EXPECT_EQ(leader.x(), 0);
 }
 
 TEST(Followers, TrailByTenAndTwentyEntriesOrNoneWhenTight)
