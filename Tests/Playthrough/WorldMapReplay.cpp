@@ -100,10 +100,10 @@ void playTheWorldMap(ReplayPilot& pilot)
     };
     ASSERT_NO_FATAL_FAILURE(overTheStile(pilot));
 
-    ASSERT_TRUE(walkOnTheMap(pilot, kMeadowEntranceX + 200, kMeadowEntranceZ, 24, 20));
+    ASSERT_TRUE(walkOnTheMap(pilot, kMeadowEntranceX + 320, kMeadowEntranceZ, 24, 20));
     toggleTheGuardian(pilot);
     ASSERT_EQ(worldOf(pilot).travelMode, 2) << "Wren does not board her guardian";
-    ASSERT_TRUE(walkOnTheMap(pilot, kMeadowEntranceX + 200, kMeadowEntranceZ - 300, 24, 20));
+    ASSERT_TRUE(walkOnTheMap(pilot, kMeadowEntranceX + 320, kMeadowEntranceZ - 300, 24, 20));
     toggleTheGuardian(pilot);
     ASSERT_EQ(worldOf(pilot).travelMode, 1) << "Wren does not leave her guardian";
 

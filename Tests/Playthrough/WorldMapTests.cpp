@@ -136,12 +136,12 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
 
     // A walk east along the shore, and then in the guardian.
     const s32 startX = leader().x();
-    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 200, kMeadowEntranceZ, 24, 20));
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 320, kMeadowEntranceZ, 24, 20));
     EXPECT_GT(leader().x(), startX);
     toggleTheGuardian();
     ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
     const s32 boardedZ = world().tasks[kLeadingGearSlot].z();
-    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 200, kMeadowEntranceZ - 300, 24, 20));
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 320, kMeadowEntranceZ - 300, 24, 20));
     EXPECT_LT(world().tasks[kLeadingGearSlot].z(), boardedZ);
     toggleTheGuardian();
     ASSERT_EQ(world().travelMode, 1) << "Wren does not leave her guardian";

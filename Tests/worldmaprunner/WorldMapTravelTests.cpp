@@ -1,5 +1,7 @@
 // The sample's island with the game's own routines: the party walks, rides the guardian, meets encounters and
 // enters places.
+#include "Game/Maps.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
@@ -384,6 +386,61 @@ TEST_F(IslandFixture, AWalkIntoTheVillageNamesItAndCrossEntersItAsItTalksOnTheFi
     EXPECT_EQ(state.placeMap(), 1);
     EXPECT_EQ(state.placeWord8992(), 1);
 }
+
+/// A spot 200 units off a place's mark, where a player who stands on its dot on the small map may well be, and the
+/// place that Cross enters from there.
+struct PlaceSpot {
+    const char* name;
+    s32 x, z;
+    s16 message;
+    s32 map;
+};
+
+struct IslandPlaces : IslandFixture, testing::WithParamInterface<PlaceSpot> {
+    /// Straight along x, then along z, with the arrows: the camera looks north from the party's arrival.
+    void walkTo(s32 x, s32 z)
+    {
+        ASSERT_EQ(world().camera.yaw, 0);
+        for (s32 tick = 0; tick < 2000; ++tick) {
+            const s32 dx = x - (task(kLeader).x() >> 12), dz = z - (task(kLeader).z() >> 12);
+            if (std::abs(dx) <= 8 && std::abs(dz) <= 8)
+                return;
+            const PadButton arrow = std::abs(dx) > 8 ? (dx > 0 ? PadButton::Right : PadButton::Left)
+                                                     : (dz > 0 ? PadButton::Down : PadButton::Up);
+            ASSERT_OK(frame(PadButtons{arrow}));
+            ASSERT_EQ(program->status(), ProgramStatus::KeepRunning) << "at " << dx << ", " << dz << " short";
+        }
+        FAIL() << "the party stops at (" << (task(kLeader).x() >> 12) << ", " << (task(kLeader).z() >> 12) << ")";
+    }
+};
+
+TEST_P(IslandPlaces, ShowTheirNameAndCrossEntersThemOffTheirMark)
+{
+    const PlaceSpot spot = GetParam();
+    PlayerSettings settings = game.kernel->settings();
+    settings.balance.encounters = EncounterRate::None;
+    game.kernel->applySettings(settings);
+    arrive();
+    ASSERT_NO_FATAL_FAILURE(walkTo(spot.x, spot.z));
+    ASSERT_OK(frame());
+    ASSERT_EQ(world().trigger.nameMessage, spot.message) << spot.name << "'s name is not shown";
+    ASSERT_OK(frame(PadButtons{PadButton::Cross}));
+    ASSERT_OK(frame());
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_EQ(state.placeMap(), spot.map);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheSampleIsland, IslandPlaces,
+    testing::Values(
+        PlaceSpot{"TheVillage", test::island::kVillageX - 200, test::island::kVillageZ - 200, 0, sample::kSquareMap},
+        PlaceSpot{"TheMeadow", 17800 + 200, 16200 - 200, 1, sample::kMeadowMap},
+        PlaceSpot{"TheOldStones", test::island::kStonesX + 200, test::island::kStonesZ + 150, 3, sample::kStonesMap},
+        PlaceSpot{"TheStrand", test::island::kWreckX + 300, test::island::kWreckZ, 4, sample::kStrandMap},
+        PlaceSpot{"TheBeacon", test::island::kBeaconX + 200, test::island::kBeaconZ - 200, 5, sample::kBeaconMap},
+        PlaceSpot{"TheLookout", test::island::kLookoutX - 200, test::island::kLookoutZ - 200, 6, sample::kLookoutMap}),
+    [](const testing::TestParamInfo<PlaceSpot>& info) { return std::string(info.param.name); });
 
 TEST_F(IslandFixture, WalkingInTheWildStartsTheRatsBattle)
 {

@@ -75,6 +75,9 @@ constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
 /// The lookout on the east shore, beyond the meadow and off the roads.
 constexpr s16 kLookoutX = 20400, kLookoutZ = 16800;
 constexpr s32 kIslandMiddle = 16384;
+/// How far a place reaches from its mark westward, eastward and northward: a little less than its dot's 384 either
+/// way; southward it stops short of where the party comes out; the old stones' stops north of their way out instead.
+constexpr s16 kPlaceReach = 250, kPlaceSouthReach = 100, kStonesNorthReach = 200;
 /// Every place that the party walks into, as the minimap marks it: the first letter of the name it shows, beside its
 /// dot where the other dots leave room.
 constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ, 'H', {-7, -6}},
@@ -601,17 +604,29 @@ std::vector<ModelPlacement> laterErasObjects()
 
 Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
 {
-    // On foot and in the guardian alike the party may walk into the places.
+    // On foot and in the guardian alike the party may walk into the places. Each reaches about as far as its dot
+    // covers on the small map round its mark, short of where the party comes back out of it: 120 south of the mark,
+    // and 240 north of the old stones.
+    const auto around = [](s16 x, s16 z, s32 map, u16 entry, u16 message) {
+        return TriggerRecord{s16(x - kPlaceReach),
+                             s16(z - kPlaceReach),
+                             s16(2 * kPlaceReach),
+                             s16(kPlaceReach + kPlaceSouthReach),
+                             static_cast<u16>(map),
+                             entry,
+                             message,
+                             0};
+    };
     const std::vector<TriggerRecord> places{
-        {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
-        {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
+        around(kVillageX, kVillageZ, kSquareMap, 1, 0),
+        around(kMeadowX, kMeadowZ, kMeadowMap, 1, 1),
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
-        // The shore's two places lie off the roads, so they reach wider: round the stones, and along the strand.
-        {kStonesX - 150, kStonesZ - 150, 300, 300, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
+        {s16(kStonesX - kPlaceReach), s16(kStonesZ - kStonesNorthReach), s16(2 * kPlaceReach),
+         s16(kStonesNorthReach + kPlaceReach), static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
         {kWreckX - kStrandReach, kHullZ - 100, 2 * kStrandReach, kStrandDepth, static_cast<u16>(kStrandMap),
          kFromTheIsland, 4, 0},
-        {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0},
-        {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0},
+        around(kBeaconX, kBeaconZ, kBeaconMap, 0, 5),
+        around(kLookoutX, kLookoutZ, kLookoutMap, 0, 6),
         // West of the wreck the sand reaches further inland, beside where the strand gives the island back.
         {kWreckX - kStrandReach, kHullZ - 150, kStrandReach - 100, 100, static_cast<u16>(kStrandMap), kFromTheIsland, 4,
          0},
