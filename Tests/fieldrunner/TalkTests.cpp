@@ -1,4 +1,5 @@
 #include "field/support/RunningField.h"
+#include "fieldrunner/TalkAndTouch.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,47 @@ TEST(Talking, NeedsTheBodiesToOverlapInHeightAndSomeoneElse)
         ASSERT_OK(field.step(1, kConfirmKey));
         EXPECT_EQ(std::ranges::count(other.threads, kTalkEntry, &ThreadSlot::entry), c.talks ? 1 : 0);
         EXPECT_EQ(field.variable(0x404), 0) << "the leader talks to himself";
+    }
+}
+
+// An actor whose model holds the leader's next point, as the contacts mark it, is touched wherever he stands, or
+// talked to on a press; one that latches the talk sets the latch once, and a model that no longer holds the point
+// clears it. Actor 3, after it, has no model and leaves the latch alone.
+TEST(Touching, AModelThatHoldsTheLeaderIsTouchedWhereverHeStands)
+{
+    enum class Met { Nothing, Talked, Touched };
+    struct Case {
+        const char* what;
+        ActorFlags flags;
+        bool pressed;
+        Met met;
+        bool latched;
+    };
+    constexpr ActorFlags kHolds{ActorFlag::SolidModel, ActorFlag::LeaderOverModel};
+    const Case cases[] = {
+        {"holding him", kHolds, false, Met::Touched, false},
+        {"holding him, with touch off", kHolds | ActorFlag::TouchOff, false, Met::Nothing, false},
+        {"holding him, pressed", kHolds, true, Met::Talked, false},
+        {"holding him, pressed, with talk off", kHolds | ActorFlag::TalkOff, true, Met::Nothing, false},
+        {"holding him and latching", kHolds | ActorFlag::TouchLatches, false, Met::Touched, true},
+        {"no longer holding him", ActorFlag::SolidModel, false, Met::Nothing, false},
+    };
+    RunningField field(TestMap{.script = kListener + "actor 3 script 0:\n    End\n", .places = {{2, {500, 0, 0}}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_OK(field.start());
+        ASSERT_OK(field.step(1, c.pressed ? PadSample{kConfirmKey} : PadSample{}));
+        FieldActor& model = field.actor(2);
+        model.flags.set(c.flags);
+        field.state().touch.talkLatch = !c.flags.has(ActorFlag::LeaderOverModel);
+        ASSERT_TRUE(runTalkAndTouchChecks(field.state()));
+        const auto started = [&](u8 entry, u8 priority) {
+            const auto thread = std::ranges::find(model.threads, entry, &ThreadSlot::entry);
+            return thread != model.threads.end() && thread->priority == priority;
+        };
+        EXPECT_EQ(started(kTalkEntry, 3), c.met == Met::Talked);
+        EXPECT_EQ(started(kTouchEntry, 4), c.met == Met::Touched);
+        EXPECT_EQ(field.state().touch.talkLatch, c.latched);
     }
 }
 
