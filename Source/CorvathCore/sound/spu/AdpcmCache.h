@@ -5,6 +5,7 @@
 #include "sound/spu/Adpcm.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace corvath {
 
@@ -16,18 +17,21 @@ public:
     /// the blocks over the cache.
     void decode(u32 place, const Block& block, AdpcmHistory& history, std::span<s16, kAdpcmBlockSamples> samples)
     {
-        Entry& entry = entries_[slotOf(place, history)];
+        const size_t slot = slotOf(place, history);
+        Key& key = keys_[slot];
+        std::array<s16, kAdpcmBlockSamples>& decoded = samples_[slot];
         // An entry is the whole of its inputs and its outputs. One never written holds the block of sixteen zeros
         // decoded from silence, which is silence.
-        if (entry.block != block || entry.before != history) {
-            entry.block = block;
-            entry.before = history;
-            decodeAdpcmBlock(block, history, entry.samples);
-            entry.after = history;
+        if (key.block != block || key.before != history) {
+            key.block = block;
+            key.before = history;
+            decodeAdpcmBlock(block, history, decoded);
+            key.after = history;
         } else {
-            history = entry.after;
+            history = key.after;
         }
-        std::copy(entry.samples.begin(), entry.samples.end(), samples.begin());
+        // Of a fixed size, and never overlapping, so that the compiler copies it in a few moves.
+        std::memcpy(samples.data(), decoded.data(), sizeof decoded);
     }
 
 private:
@@ -35,11 +39,12 @@ private:
     /// fewer, the voices of a chord push each other's blocks out before the slower ones reach them.
     static constexpr size_t kSlots = 4096;
 
-    struct Entry {
+    /// What finds an entry, apart from its samples: a voice walking on reads the keys of one block after another,
+    /// and each key's history finds the next, so the keys lie close together, two to a cache line.
+    struct Key {
         Block block{};
         AdpcmHistory before;
         AdpcmHistory after;
-        std::array<s16, kAdpcmBlockSamples> samples{};
     };
 
     /// The slots of the blocks that lie one after another in sound RAM lie one after another too, so that a voice
@@ -53,7 +58,8 @@ private:
         return (place / 2 * kSlotsOfABlock + (mixed ^ mixed >> 16) % kSlotsOfABlock) % kSlots;
     }
 
-    std::array<Entry, kSlots> entries_{};
+    std::array<Key, kSlots> keys_{};
+    std::array<std::array<s16, kAdpcmBlockSamples>, kSlots> samples_{};
 };
 
 } // namespace corvath

@@ -16,6 +16,41 @@ constexpr std::array<s16, 39> kHalfBand{-1,   0,    2,   0,     -10,  0,     35,
                                         -616, 0,    266, 0,     -103, 0,     35,    0,     -10,  0,     2,   0,    -1};
 constexpr size_t kMiddleTap = kHalfBand.size() / 2;
 
+#if defined(__SSE2__)
+/// The sums of eight runs, four to a register.
+struct EightSums {
+    __m128i first, last;
+};
+
+/// `SpuReverb::filter` at eight runs one after another, the oldest of the first run's samples at `oldest`, as four
+/// sums of the even runs and four of the odd, put in order. Each tap's weight goes with the next one's, and the pair
+/// meets the two samples side by side from that tap on: those from the tap itself are the even runs' pairs, those
+/// from the one after it the odd runs'. The sums are exact, so their order does not matter.
+
+EightSums filterEightRuns(const s16* oldest)
+{
+    static constexpr size_t kPairs = (kHalfBand.size() + 1) / 4;
+    // Each pair's two weights as one number, the earlier tap's in the low half.
+    static constexpr std::array<s32, kPairs> kPairedWeights = [] {
+        std::array<s32, kPairs> weights{};
+        for (size_t pair = 0; pair < kPairs; ++pair) {
+            const auto weight = [](size_t tap) { return u32{static_cast<u16>(kHalfBand[2 * tap])}; };
+            weights[pair] = static_cast<s32>(weight(2 * pair) | weight(2 * pair + 1) << 16);
+        }
+        return weights;
+    }();
+    __m128i even = _mm_setzero_si128();
+    __m128i odd = _mm_setzero_si128();
+    for (size_t pair = 0; pair < kPairs; ++pair) {
+        const s16* from = oldest + 2 * pair;
+        const __m128i weights = _mm_set1_epi32(kPairedWeights[pair]);
+        even = _mm_add_epi32(even, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), weights));
+        odd = _mm_add_epi32(odd, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1)), weights));
+    }
+    return {_mm_unpacklo_epi32(even, odd), _mm_unpackhi_epi32(even, odd)};
+}
+#endif
+
 s32 load(const u8* ram, u32 address)
 {
     s16 sample;
@@ -42,6 +77,9 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
         network.volumes[index] = volume(index);
     Walk walk{.network = network, .ram = ram.data(), .moved = ram.data(), .writeEnable = writeEnable};
     size_t run = run_;
+    // Held in locals, as the stores into the frames could reach the members as far as the compiler knows.
+    bool networkRuns = networkRuns_;
+    size_t betweenIndex = betweenIndex_;
     while (!frames.empty()) {
         // The network's inputs for a batch of runs depend only on the frames, and the frames between its runs only
         // on outputs from before the batch, so the network can take the whole batch at once.
@@ -51,27 +89,30 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
         for (; used < frames.size() && batch.runs < kBatchRuns; ++used) {
             StereoFrame& frame = frames[used];
             const size_t at = (run + batch.runs) % kRingLength;
-            if (!networkRuns_) {
+            if (!networkRuns) {
                 for (u32 side = 0; side < 2; ++side) {
-                    between_[side][betweenIndex_] = frame[side];
+                    between_[side][betweenIndex] = frame[side];
                     // Between the network's runs every tap but the middle one meets a zero output, and the middle
                     // one's weight is the bit that the up-sampling drops: the output passes through as it stands.
                     frame[side] = outputs_[side][at + kRingLength - 1 - kMiddleTapRuns];
                 }
-                betweenIndex_ = (betweenIndex_ + 1) % between_[0].size();
-                networkRuns_ = true;
+                betweenIndex = betweenIndex + 1 == between_[0].size() ? 0 : betweenIndex + 1;
+                networkRuns = true;
                 continue;
             }
             // Filtered once the batch is gathered, as the outputs are below.
             for (u32 side = 0; side < 2; ++side) {
                 put(inputs_[side], at, frame[side]);
-                middles[side][batch.runs] = between_[side][betweenIndex_];
+                middles[side][batch.runs] = between_[side][betweenIndex];
             }
             batch.frames[batch.runs++] = &frame;
-            networkRuns_ = false;
+            networkRuns = false;
         }
         frames = frames.subspan(used);
-        for (size_t index = 0; index < batch.runs; ++index)
+        const bool wholeBatch = batch.runs == kBatchRuns && run + kBatchRuns <= kRingLength;
+        for (u32 side = 0; side < 2 && wholeBatch; ++side)
+            filterInputs(inputs_[side], run, middles[side], batch.inputs[side]);
+        for (size_t index = 0; index < batch.runs && !wholeBatch; ++index)
             for (u32 side = 0; side < 2; ++side) {
                 const s32 sum =
                     filter(inputs_[side], (run + index) % kRingLength) + kHalfBand[kMiddleTap] * middles[side][index];
@@ -85,6 +126,15 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
         for (size_t index = 0; index < batch.runs; ++index)
             for (u32 side = 0; side < 2; ++side)
                 put(outputs_[side], (run + index) % kRingLength, batch.outputs[side][index]);
+        if (wholeBatch) {
+            std::array<std::array<s16, kBatchRuns>, 2> filtered;
+            for (u32 side = 0; side < 2; ++side)
+                filterOutputs(outputs_[side], run, filtered[side]);
+            for (size_t index = 0; index < batch.runs; ++index)
+                *batch.frames[index] = {filtered[0][index], filtered[1][index]};
+            run = (run + kBatchRuns) % kRingLength;
+            continue;
+        }
         for (size_t index = 0; index < batch.runs; ++index) {
             for (u32 side = 0; side < 2; ++side)
                 (*batch.frames[index])[side] = saturate<s16>(filter(outputs_[side], run) >> 14);
@@ -92,6 +142,8 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
         }
     }
     run_ = run;
+    networkRuns_ = networkRuns;
+    betweenIndex_ = betweenIndex;
 }
 
 /// Runs the network for each of the batch's inputs, all at once where the taps lie apart.
@@ -140,6 +192,40 @@ inline s32 SpuReverb::filter(const Ring& ring, size_t run)
     for (size_t tap = 0; tap < kWide; ++tap)
         sum += kOlder[tap] * window[tap];
     return sum;
+}
+
+/// As the batch's inputs are filtered one at a time, where none of the batch's runs passes the ring's end.
+void SpuReverb::filterInputs(const Ring& ring, size_t run, const std::array<s16, kBatchRuns>& middles,
+                             std::array<s16, kBatchRuns>& into)
+{
+#if defined(__SSE2__)
+    const EightSums sums = filterEightRuns(&ring[run + kRingLength + 1 - kOddTaps]);
+    // The middle weight is 2^14, so its product is the sample shifted.
+    static_assert(kHalfBand[kMiddleTap] == 1 << 14);
+    const __m128i middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(middles.data()));
+    const auto whole = [](__m128i sum, __m128i doubled) {
+        return _mm_srai_epi32(_mm_add_epi32(sum, _mm_slli_epi32(_mm_srai_epi32(doubled, 16), 14)), 15);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into.data()),
+                     _mm_packs_epi32(whole(sums.first, _mm_unpacklo_epi16(middle, middle)),
+                                     whole(sums.last, _mm_unpackhi_epi16(middle, middle))));
+#else
+    for (size_t index = 0; index < kBatchRuns; ++index)
+        into[index] = saturate<s16>((filter(ring, run + index) + kHalfBand[kMiddleTap] * middles[index]) >> 15);
+#endif
+}
+
+/// As the batch's outputs are filtered one at a time, where none of the batch's runs passes the ring's end.
+void SpuReverb::filterOutputs(const Ring& ring, size_t run, std::array<s16, kBatchRuns>& into)
+{
+#if defined(__SSE2__)
+    const EightSums sums = filterEightRuns(&ring[run + kRingLength + 1 - kOddTaps]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into.data()),
+                     _mm_packs_epi32(_mm_srai_epi32(sums.first, 14), _mm_srai_epi32(sums.last, 14)));
+#else
+    for (size_t index = 0; index < kBatchRuns; ++index)
+        into[index] = saturate<s16>(filter(ring, run + index) >> 14);
+#endif
 }
 
 u32 SpuReverb::placeOf(s32 units) const

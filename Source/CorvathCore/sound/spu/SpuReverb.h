@@ -91,6 +91,9 @@ private:
         u32 runsBeforeWrap = 0;
     };
 
+    static void filterInputs(const Ring& ring, size_t run, const std::array<s16, kBatchRuns>& middles,
+                             std::array<s16, kBatchRuns>& into);
+    static void filterOutputs(const Ring& ring, size_t run, std::array<s16, kBatchRuns>& into);
     void runNetworks(Walk& walk, Batch& batch);
     static bool tapsApart(const std::array<Taps, 2>& places, u32 size);
     static void runNetworkLanes(const Network& network, u32 side, const std::array<s16, kBatchRuns>& in,

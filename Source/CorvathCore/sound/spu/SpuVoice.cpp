@@ -2,10 +2,10 @@
 
 #include "sound/spu/GaussianWeights.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
-
-#include <cstring>
 #endif
 
 namespace corvath {
@@ -392,7 +392,10 @@ size_t SpuVoice::renderRun(const SoundRam& ram, AdpcmCache& decoded, const s16* 
         }
         // The block the run ended in moves to slot 0, behind the samples that it carries.
         if (ahead > 0) {
-            std::copy_n(&samples_[slotStart(ahead) - kCarriedSamples], slotStart(1), samples_.begin());
+            // Through a copy of a fixed size, which the compiler keeps in registers, as the two may overlap.
+            std::array<s16, slotStart(1)> moving;
+            std::memcpy(moving.data(), &samples_[slotStart(ahead) - kCarriedSamples], sizeof moving);
+            std::memcpy(samples_.data(), moving.data(), sizeof moving);
             counter -= static_cast<u32>(ahead) * kBlockLength;
         }
     }
