@@ -70,8 +70,9 @@ void forEachFrameInGroups(size_t frames, Step step)
     }
 }
 
-/// One side of a voice, scaled by its volume and gain, added to `sums`.
-void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 gain, RunSum& sums)
+/// One side of a voice, scaled by its volume and gain, added to `sums`. Built into each build of `mixVoice`.
+[[gnu::always_inline]] inline void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 gain,
+                                                RunSum& sums)
 {
     if (!volume.sweeping && gain == kUnityGain) {
         const s16 level = volume.level;
@@ -161,8 +162,10 @@ void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
     for (size_t side = 0; side < 2; ++side)
         forEachFrameInGroups(
             frames, [&](size_t frame) { wet[side][frame] = buses.wet[side][frame] + buses.wet[kBothSides][frame]; });
-    for (size_t frame = 0; frame < frames; ++frame)
-        reverbs[frame] = {saturate<s16>(wet[0][frame]), saturate<s16>(wet[1][frame])};
+    const auto clamped = [](s32 sum) { return static_cast<s16>(std::clamp<s32>(sum, -0x8000, 0x7FFF)); };
+    forEachFrameInGroups(frames, [&](size_t frame) {
+        reverbs[frame] = {clamped(wet[0][frame]), clamped(wet[1][frame])};
+    });
     state.reverb.processReverb(std::span(reverbs).first(frames), state.ram, reverbWrites);
     // The sums stay far inside 32 bits, so they are clamped there, which the compiler can do for many frames at once.
     const auto mixed = [&](size_t frame, size_t side, s32 level) {

@@ -158,9 +158,10 @@ void SpuReverb::runNetworks(Walk& walk, Batch& batch)
         size_t runs = 1;
         if (index == 0 && batch.runs == kBatchRuns && walk.runsBeforeWrap >= kBatchRuns &&
             (tapsApart_ || !walk.writeEnable)) {
+            if (walk.writeEnable)
+                reflectLanes(walk.network, batch.inputs, walk.moved);
             for (u32 side = 0; side < 2; ++side)
-                runNetworkLanes(walk.network, side, batch.inputs[side], batch.outputs[side], walk.moved,
-                                walk.writeEnable);
+                runNetworkLanes(walk.network, side, batch.outputs[side], walk.moved, walk.writeEnable);
             runs = kBatchRuns;
         } else {
             for (u32 side = 0; side < 2; ++side)
@@ -367,32 +368,54 @@ Lanes32 scaled(s32 gain, Lanes16 samples)
 } // namespace
 #endif
 
-/// As `runNetwork` for each of `kBatchRuns` runs in turn, where `tapsApart` holds. Only each reflection's chain from
-/// one run's sample to the next goes a run at a time.
-void SpuReverb::runNetworkLanes(const Network& network, u32 side, const std::array<s16, kBatchRuns>& in,
-                                std::array<s16, kBatchRuns>& out, u8* ram, bool writeEnable)
+/// The reflections of both sides' networks for each of `kBatchRuns` runs, where `tapsApart` holds: what reaches each
+/// reflection is worked out for all the runs at once, and then the four chains from one run's sample to the next go
+/// side by side, a run at a time.
+void SpuReverb::reflectLanes(const Network& network, const std::array<std::array<s16, kBatchRuns>, 2>& in, u8* ram)
+{
+#if defined(__SSE2__)
+    using namespace spu;
+    struct Chain {
+        std::array<s16, kBatchRuns> arriving;
+        u32 target;
+        s32 previous;
+    };
+    std::array<Chain, 4> chains;
+    for (u32 side = 0; side < 2; ++side) {
+        const Taps& at = network.addresses[side];
+        const Lanes16 input = saturated(scaled(network.volumes[kInputVolumePair + side], loadLanes(&in[side][0])));
+        const auto start = [&](Chain& chain, Tap target, Tap before, Tap source) {
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(chain.arriving.data()),
+                saturated(widen(input) + scaled(network.volumes[kWallVolume], loadLanes(ram + at[source]))));
+            chain.target = at[target];
+            chain.previous = load(ram, at[before]);
+        };
+        start(chains[2 * side], kSameSide, kSameSideBefore, kSameSideSource);
+        start(chains[2 * side + 1], kOtherSide, kOtherSideBefore, kOtherSideSource);
+    }
+    const s32 reflection = network.volumes[kReflectionVolume];
+    for (size_t run = 0; run < kBatchRuns; ++run) {
+        for (Chain& chain : chains) {
+            const s32 change = saturate<s16>(chain.arriving[run] - chain.previous) * reflection >> 15;
+            chain.previous = saturate<s16>(chain.previous + change);
+            store(ram, chain.target + 2 * static_cast<u32>(run), static_cast<s16>(chain.previous));
+        }
+    }
+#else
+    (void)network, (void)in, (void)ram;
+#endif
+}
+
+/// As `runNetwork` for each of `kBatchRuns` runs in turn, where `tapsApart` holds, after `reflectLanes`.
+void SpuReverb::runNetworkLanes(const Network& network, u32 side, std::array<s16, kBatchRuns>& out, u8* ram,
+                                bool writeEnable)
 {
 #if defined(__SSE2__)
     using namespace spu;
     const Taps& at = network.addresses[side];
     const auto volume = [&](u32 index) { return network.volumes[index]; };
     const auto tap = [&](Tap which) { return loadLanes(ram + at[which]); };
-    if (writeEnable) {
-        const Lanes16 input = saturated(scaled(volume(kInputVolumePair + side), loadLanes(&in[0])));
-        const auto reflect = [&](Tap target, Tap before, Tap source) {
-            std::array<s16, kBatchRuns> arriving;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(arriving.data()),
-                             saturated(widen(input) + scaled(volume(kWallVolume), tap(source))));
-            s32 previous = load(ram, at[before]);
-            for (size_t run = 0; run < kBatchRuns; ++run) {
-                const s32 change = saturate<s16>(arriving[run] - previous) * volume(kReflectionVolume) >> 15;
-                previous = saturate<s16>(previous + change);
-                store(ram, at[target] + 2 * static_cast<u32>(run), static_cast<s16>(previous));
-            }
-        };
-        reflect(kSameSide, kSameSideBefore, kSameSideSource);
-        reflect(kOtherSide, kOtherSideBefore, kOtherSideSource);
-    }
 
     // Each product is split at bit 15, so that the four sum in 32 bits to what their 64-bit sum shifted down is.
     const __m128i lowBits = _mm_set1_epi32(0x7FFF);
@@ -417,7 +440,7 @@ void SpuReverb::runNetworkLanes(const Network& network, u32 side, const std::arr
     allPass(kAllPass2, kAllPass2Delayed, volume(kAllPass2Volume));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data()), result);
 #else
-    (void)network, (void)side, (void)in, (void)out, (void)ram, (void)writeEnable;
+    (void)network, (void)side, (void)out, (void)ram, (void)writeEnable;
 #endif
 }
 

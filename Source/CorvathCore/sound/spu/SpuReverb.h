@@ -96,8 +96,9 @@ private:
     static void filterOutputs(const Ring& ring, size_t run, std::array<s16, kBatchRuns>& into);
     void runNetworks(Walk& walk, Batch& batch);
     static bool tapsApart(const std::array<Taps, 2>& places, u32 size);
-    static void runNetworkLanes(const Network& network, u32 side, const std::array<s16, kBatchRuns>& in,
-                                std::array<s16, kBatchRuns>& out, u8* ram, bool writeEnable);
+    static void reflectLanes(const Network& network, const std::array<std::array<s16, kBatchRuns>, 2>& in, u8* ram);
+    static void runNetworkLanes(const Network& network, u32 side, std::array<s16, kBatchRuns>& out, u8* ram,
+                                bool writeEnable);
     static s16 runNetwork(const Network& network, u32 side, s16 in, u8* ram, bool writeEnable);
     static void reflect(const Network& network, u8* ram, u32 target, u32 before, u32 source, s32 in);
     static s16 allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable);

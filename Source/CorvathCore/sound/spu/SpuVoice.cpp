@@ -392,10 +392,12 @@ size_t SpuVoice::renderRun(const SoundRam& ram, AdpcmCache& decoded, const s16* 
         }
         // The block the run ended in moves to slot 0, behind the samples that it carries.
         if (ahead > 0) {
-            // Through a copy of a fixed size, which the compiler keeps in registers, as the two may overlap.
-            std::array<s16, slotStart(1)> moving;
-            std::memcpy(moving.data(), &samples_[slotStart(ahead) - kCarriedSamples], sizeof moving);
-            std::memcpy(samples_.data(), moving.data(), sizeof moving);
+            // A copy of a fixed size takes a few moves, where the two do not overlap, as they do from slot 1 only.
+            const s16* const from = &samples_[slotStart(ahead) - kCarriedSamples];
+            if (ahead > 1)
+                std::memcpy(samples_.data(), from, slotStart(1) * sizeof(s16));
+            else
+                std::copy_n(from, slotStart(1), samples_.begin());
             counter -= static_cast<u32>(ahead) * kBlockLength;
         }
     }
