@@ -137,6 +137,16 @@ void mixVoices(SpuState& state, size_t frames, Buses& buses)
         buses = {};
 }
 
+/// One side of a frame of the output: the sums heard directly and the reverb's output, scaled by the main volume.
+inline s16 mixedOutput(const Buses& buses, const std::array<RunSum, 2>& wet,
+                       const std::array<StereoFrame, kRunFrames>& reverbs, std::array<s16, 2> depth,
+                       std::array<s16, 2> level, size_t frame, size_t side)
+{
+    const s32 dry = buses.direct[side][frame] + buses.direct[kBothSides][frame] + wet[side][frame];
+    const s32 sum = std::clamp<s32>(dry + (depth[side] * reverbs[frame][side] >> 15), -0x8000, 0x7FFF);
+    return static_cast<s16>(std::clamp<s32>(sum * level[side] >> 15, -0x8000, 0x7FFF));
+}
+
 /// Queued frames are used up whether or not the input is on.
 void mixCdInput(SpuState& state, size_t frames, Buses& buses)
 {
@@ -150,6 +160,19 @@ void mixCdInput(SpuState& state, size_t frames, Buses& buses)
         cd.readIndex = (cd.readIndex + 1) % Spu::kCdInputFrames;
         --cd.queued;
     }
+}
+
+/// The sums of a run, the reverb's output beside them, scaled by the main volume into `out`, where it does not sweep.
+/// Built twice, as `mixVoice` is.
+__attribute__((target_clones("avx2", "default"))) void
+mixSteadyOutput(const Buses& buses, const std::array<RunSum, 2>& wet,
+                const std::array<StereoFrame, kRunFrames>& reverbs, std::array<s16, 2> depth, std::array<s16, 2> level,
+                std::span<s16> out)
+{
+    // The sums stay far inside 32 bits, so they are clamped there, which the compiler can do for many frames at once.
+    for (size_t frame = 0; frame < out.size() / 2; ++frame)
+        for (size_t side = 0; side < 2; ++side)
+            out[2 * frame + side] = mixedOutput(buses, wet, reverbs, depth, level, frame, side);
 }
 
 void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
@@ -167,22 +190,13 @@ void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
         reverbs[frame] = {clamped(wet[0][frame]), clamped(wet[1][frame])};
     });
     state.reverb.processReverb(std::span(reverbs).first(frames), state.ram, reverbWrites);
-    // The sums stay far inside 32 bits, so they are clamped there, which the compiler can do for many frames at once.
-    const auto mixed = [&](size_t frame, size_t side, s32 level) {
-        const s32 dry = buses.direct[side][frame] + buses.direct[kBothSides][frame] + wet[side][frame];
-        const s32 sum = std::clamp<s32>(dry + (depth[side] * reverbs[frame][side] >> 15), -0x8000, 0x7FFF);
-        return static_cast<s16>(std::clamp<s32>(sum * level >> 15, -0x8000, 0x7FFF));
-    };
     std::array<SweptVolume, 2>& volume = state.mainVolume;
-    if (!volume[0].sweeping && !volume[1].sweeping) {
-        for (size_t frame = 0; frame < frames; ++frame)
-            for (size_t side = 0; side < 2; ++side)
-                out[2 * frame + side] = mixed(frame, side, volume[side].level);
-        return;
-    }
+    if (!volume[0].sweeping && !volume[1].sweeping)
+        return mixSteadyOutput(buses, wet, reverbs, depth, {volume[0].level, volume[1].level}, out);
     for (size_t frame = 0; frame < frames; ++frame) {
         for (size_t side = 0; side < 2; ++side) {
-            out[2 * frame + side] = mixed(frame, side, volume[side].level);
+            out[2 * frame + side] =
+                mixedOutput(buses, wet, reverbs, depth, {volume[0].level, volume[1].level}, frame, side);
             volume[side].tick();
         }
     }
