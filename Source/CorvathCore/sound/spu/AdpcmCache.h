@@ -51,11 +51,13 @@ private:
     /// walking on finds its next blocks beside the last. Each block has its own few slots, which the history picks:
     /// a block played again after its sample loops starts from another.
     static constexpr u32 kSlotsOfABlock = 4;
+    /// The low bits of the last two samples are the noisiest, and a few steps of mixing them are all that stands
+    /// between one block's decoding and the search for the next.
     static size_t slotOf(u32 place, const AdpcmHistory& history)
     {
-        const u32 mixed = static_cast<u32>(history.s1) * 0x85EBCA77u ^ static_cast<u32>(history.s2) * 0xC2B2AE3Du;
+        const u32 mixed = static_cast<u32>(history.s1 ^ history.s2 >> 2);
         // A place counts sound RAM's units of 8 bytes, two to a block.
-        return (place / 2 * kSlotsOfABlock + (mixed ^ mixed >> 16) % kSlotsOfABlock) % kSlots;
+        return (place / 2 * kSlotsOfABlock + mixed % kSlotsOfABlock) % kSlots;
     }
 
     std::array<Key, kSlots> keys_{};
