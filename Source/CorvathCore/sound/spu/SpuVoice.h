@@ -37,8 +37,8 @@ private:
     /// The frames whose levels are worked out before their samples, at most.
     static constexpr size_t kLevelRun = 64;
     /// The blocks that a run of a voice whose envelope cannot end its phase may decode ahead and play through as
-    /// one, the block it is in among them.
-    static constexpr size_t kWindowBlocks = 8;
+    /// one, the block it is in among them: enough for most of a run of the mixer's at four samples a frame.
+    static constexpr size_t kWindowBlocks = 16;
     /// Where the block at `slot` of the window starts among the samples. The block the voice is in is at slot 0.
     static constexpr size_t slotStart(size_t slot) { return kCarriedSamples + slot * kAdpcmBlockSamples; }
 
