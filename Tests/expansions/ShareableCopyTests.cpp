@@ -161,7 +161,7 @@ TEST_F(Shareable, AWholeMapWithOneEditedInstructionIsSharedAsOneDetourOnTheDiscs
     const std::unique_ptr<ShareableCopy> copy = create().value();
     EXPECT_THAT(run(*copy), testing::ElementsAre(false, true));
     const std::string shared = readText(shareableName(folder()) / "disc2/map-001.txt");
-    EXPECT_THAT(shared, testing::HasSubstr("\ndetour @0x007C to Part1 Message msg2 0\nPart1:\n    Message msg0 0\n"));
+    EXPECT_THAT(shared, testing::HasSubstr("\ndetour @0x00F1 to Part1 Message msg2 0\nPart1:\n    Message msg0 0\n"));
     EXPECT_EQ(shared.find("detour "), shared.rfind("detour "));
 
     // It goes on the disc's map as the game would load it.

@@ -56,10 +56,10 @@ TEST(MapPatchWriter, DetoursAroundAnInstructionChangedInTheMiddleOfAScript)
     SquarePatch square;
     const Result<std::string> patch = square.patchOf("    Message msg2 0", "    Message msg0 0");
     ASSERT_OK(patch);
-    EXPECT_EQ(*patch, square.head + "detour @0x007C to Part1 Message msg2 0\n"
+    EXPECT_EQ(*patch, square.head + "detour @0x00F1 to Part1 Message msg2 0\n"
                                     "Part1:\n"
                                     "    Message msg0 0\n"
-                                    "    Jump @0x0080\n");
+                                    "    Jump @0x00F5\n");
 }
 
 TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
@@ -85,7 +85,7 @@ TEST(MapPatchWriter, AnEntranceStaysOneOutTo12287AndLayer3)
     SquarePatch square;
     const std::string entrance = "entrance x -60 z 320 layer 0 camera keep facing 4";
     const std::string cut =
-        "it has 1 entrances where the disc's map has 3: a patch gives the disc's anew, never more or fewer";
+        "it has 1 entrances where the disc's map has 4: a patch gives the disc's anew, never more or fewer";
     struct Case {
         const char* edited;
         const char* written; ///< the patch's line, or empty where the entrance no longer counts
@@ -123,10 +123,10 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
                                                     square.square.messageBytes, &square.source, square.played);
     ASSERT_OK(patch);
     EXPECT_EQ(*patch, square.head + "message Greeting size 20 1\n{\nGood day.\n}\n"
-                                    "detour @0x0055 to Part1 Message msg0 0\n"
+                                    "detour @0x00CA to Part1 Message msg0 0\n"
                                     "Part1:\n"
                                     "    Message Greeting 0\n"
-                                    "    Jump @0x0059\n");
+                                    "    Jump @0x00CE\n");
 
     // A message moved to a number of its own that says what a disc message says is that message.
     std::string moved = square.exported;
@@ -147,7 +147,7 @@ TEST(MapPatchWriter, RefusesAWholeMapThatNoPatchCanMake)
     const std::string otherLine = concat("disc ", std::string(40, discLine[5] == '0' ? '1' : '0'), "\n");
     EXPECT_EQ(square.patchOf(discLine, otherLine).error(), "it was written for another disc's map than this disc's");
     EXPECT_EQ(square.patchOf("entrance x 340 z 100 layer 0 camera keep facing 6\n", "").error(),
-              "it has 2 entrances where the disc's map has 3: a patch gives the disc's anew, never more or fewer");
+              "it has 3 entrances where the disc's map has 4: a patch gives the disc's anew, never more or fewer");
     EXPECT_EQ(writeMapPatch(readMapMod("map 1\n").value(), square.square.scriptBytes, square.square.messageBytes,
                             &square.source, square.played)
                   .error(),

@@ -153,7 +153,7 @@ TEST(SampleMod, TheModdingGuidesMapModGoesOnTheSquare)
     ASSERT_OK(added);
     ASSERT_TRUE(*added);
     EXPECT_EQ(messageText(square.messageBytes, count), "Nothing but dust in here.");
-    EXPECT_EQ(image.bytecode()[0x7C], 0x01);
+    EXPECT_EQ(image.bytecode()[0xF1], 0x01);
 }
 
 } // namespace corvath::test

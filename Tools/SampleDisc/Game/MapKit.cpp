@@ -3,6 +3,9 @@
 #include "Formats/BuildError.h"
 #include "Formats/IndexedPicture.h"
 #include "Game/Actors.h"
+#include "base/Strings.h"
+#include "field/state/ScriptVariables.h"
+#include "kernel/state/GameState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +173,41 @@ void drawSteps(MeshBuilder& mesh, const ShortVector& southWest, const ShortVecto
 
 /// The main Menu's argument by which its saves page writes a save, where without it the page would load one.
 constexpr std::string_view kSavesHere = "    SetMenuParam 0\n";
+
+std::string variable(u32 address)
+{
+    return concat("var[", hexUpper(address, 3), "]");
+}
+
+std::string variable(corvath::FieldVariable name)
+{
+    return variable(static_cast<u32>(name));
+}
+
+/// The characters whom the friends' actors 1 to 4 play.
+constexpr std::array<int, 4> kFriends{0, 1, 2, 4};
+
+/// A word of the map's own that no script keeps: the friends' scripts ask in it which party slot each plays.
+constexpr u32 kOwnSlotVariable = 0x7FE;
+
+/// The friends' scripts, one actor for each of characters 0, 1, 2 and 4: the leader is steered by the pad and the
+/// others follow; a friend who is not in the party is put out of the way. A leader who comes in by the way in where a
+/// saved game goes on, `whereSaved`, is put back where the field last stored his place.
+std::string partyScripts(size_t whereSaved)
+{
+    using corvath::FieldVariable;
+    std::string text;
+    for (size_t actor = 1; actor <= kFriends.size(); ++actor) {
+        const std::string placed = concat("friendPlaced", actor);
+        text += concat("actor ", actor, " script 0:\n    SetPartyCharacter #", kFriends[actor - 1],
+                       "\n    GetOwnPartySlot ", variable(kOwnSlotVariable), "\n    If ", variable(kOwnSlotVariable),
+                       " == #0 else ", placed, "\n    If ", variable(FieldVariable::Entrance), " == #", whereSaved,
+                       " else ", placed, "\n    SetPosition ", variable(FieldVariable::LeaderX), " ",
+                       variable(FieldVariable::LeaderZ), "\n", placed, ":\n    End\nactor ", actor,
+                       " script 1:\n    PlayerControl\n");
+    }
+    return text;
+}
 
 } // namespace
 
@@ -352,19 +390,25 @@ std::string scriptText(const MapScripts& scripts)
         text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera ",
                        way.camera == kCameraKept ? std::string("keep") : concat(int{way.camera}), " facing ",
                        way.facing, "\n");
+    // Where a saved game goes on the leader is first put at the first way in, which stands on the floor, and then
+    // moved to where he stood.
+    const size_t whereSaved = scripts.waysIn.size();
+    const WayIn& first = scripts.waysIn.at(0);
+    text += concat("entrance x ", first.x, " z ", first.z, " layer 0 camera keep facing keep\n");
     const bool opens = !scripts.opening.empty();
     // The Menu opens on every map, and its saves page may write a save on every one. The Menu's argument that says so
     // is the field's own and is not among what it keeps for a battle or a state, so the script that runs on coming
     // back gives it again. The first script runs in the director's first thread, which its end would leave idle: so
     // once it has started the opening there, it does not end but stands until its run's instructions are spent.
     text =
-        concat(text, "actor 0 script 0:\n    EnableMenu\n", kSavesHere, "    SetCameraLockMask #",
+        concat(text, "actor 0 script 0:\n    EnableMenu\n", kSavesHere, "    SetVar ",
+               variable(2 * corvath::kSaveEntranceVariable), " #", whereSaved, "\n    SetCameraLockMask #",
                int{scripts.cameraLock}, "\n    DisableTalk\n    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song,
                "\n", scripts.director, opens ? "    StartScript self script4@6\n    Hang\n" : "    End\n");
     if (opens)
         text = concat(text, "actor 0 script 4:\n", scripts.opening, "    End\n");
     text = concat(text, "actor 0 script 2:\n", kSavesHere, scripts.resumed, "    End\n");
-    return concat(text, kPartyScripts, scripts.actors);
+    return concat(text, partyScripts(whereSaved), scripts.actors);
 }
 
 std::string talkerBody(s16 halfWidth, s16 halfDepth)

@@ -139,6 +139,11 @@ struct MapScripts {
     /// fenced low all round may let it turn an eighth either way.
     u8 cameraLock = kNoCameraTurns;
 };
+/// Besides its own ways in, every map has one more, after them, by which a game saved there and loaded on the field
+/// goes on where the leader stood: the field takes such a game in by the way in that game variable 42 names, which
+/// every map's director sets to this one. The leader comes in facing as he faced, under the camera as it looked, where
+/// the field last stored his place before the save. A game loaded on the world map comes in by the way in that the
+/// field stored with its place, the one by which the party came.
 std::string scriptText(const MapScripts& scripts);
 
 /// The lines of an init script that give a person or a thing the hero talks to a body of a box (actor flag 13),
@@ -194,31 +199,6 @@ std::string doorwayScripts(u8 actor, std::string_view way);
 /// well short of the wall, and a player who sees him there presses Cross. The reach is a box that stands where the
 /// door does (`talkReachScripts` with the door for its person), as wide as the threshold.
 inline constexpr s16 kDoorReachHalfDepth = 168;
-
-/// The friends' scripts, one actor for each of characters 0, 1, 2 and 4: the leader is steered by the pad and the
-/// others follow; a friend who is not in the party is put out of the way.
-inline constexpr std::string_view kPartyScripts = R"(
-actor 1 script 0:
-    SetPartyCharacter #0
-    End
-actor 1 script 1:
-    PlayerControl
-actor 2 script 0:
-    SetPartyCharacter #1
-    End
-actor 2 script 1:
-    PlayerControl
-actor 3 script 0:
-    SetPartyCharacter #2
-    End
-actor 3 script 1:
-    PlayerControl
-actor 4 script 0:
-    SetPartyCharacter #4
-    End
-actor 4 script 1:
-    PlayerControl
-)";
 
 /// Each of the first `count` sprite files gets a block of VRAM of its own, beside the map's texture page.
 std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count);

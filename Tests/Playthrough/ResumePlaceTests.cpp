@@ -1,0 +1,153 @@
+// Where the party stands once a saved game is loaded: on the map where it was saved, and, loaded from the start screen
+// or from the field's Menu, where the leader stood, facing as he faced, with his friends about him. Loaded from the
+// world map's Menu it comes in by the way in by which it came onto that map, the way in that the field stores with
+// its place.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/Playthrough.h"
+#include "Playthrough/Harness/StartScreen.h"
+#include "Playthrough/Harness/StoryMenu.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
+#include "base/Strings.h"
+#include "field/state/ActorSlot.h"
+#include "fieldprogram/FieldProgram.h"
+#include "kernel/Kernel.h"
+#include "kernel/geometry/Trigonometry.h"
+#include "kernel/state/GameState.h"
+#include "menu/main/MainMenu.h"
+#include "saves/data/SaveDataBuild.h"
+#include "saves/folder/SaveFolder.h"
+#include "worldmaprunner/WorldMapProgram.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+
+/// Beside the shopkeeper on the square, far from where a new game or any way in leaves the leader.
+constexpr s32 kSavedX = -100, kSavedZ = -120;
+/// The friends stand about the leader.
+constexpr s32 kFriendsReach = 32;
+
+enum class LoadedFrom { StartScreen, FieldMenu, WorldMapMenu };
+
+std::string nameOf(LoadedFrom from)
+{
+    constexpr std::array<const char*, 3> kNames{"FromTheStartScreen", "FromTheFieldsMenu", "FromTheWorldMapsMenu"};
+    return kNames.at(static_cast<size_t>(from));
+}
+
+class ResumePlace : public testing::TestWithParam<LoadedFrom> {
+protected:
+    void SetUp() override
+    {
+        game.writeSettings("balance.encounters = none\n");
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+    }
+
+    /// Into the first card's first block, as the Menu writes it, with the leader standing still and facing north.
+    void saveHere()
+    {
+        game.tap(Up);
+        game.runSeconds(1);
+        saved = leaderOf(game).facing;
+        Kernel& kernel = game.kernel();
+        const SaveData save =
+            saveDataFromGameState(kernel.gameState, {0, 0}, kernel.textAssets.nameTables, 0x16, std::nullopt);
+        ASSERT_FALSE(kernel.saveStore->saveToSlot(0, save).failed());
+    }
+
+    /// From the Menu's command list: the saves, their load entry, the first card's first block and yes to it.
+    testing::AssertionResult loadFromTheMenu()
+    {
+        const auto comesTo = [&](const std::function<bool(MainMenu&)>& ready) { return menuComesTo(game, ready); };
+        if (!comesTo([](MainMenu& m) { return m.commandRunning == 0 && m.shown[main_shown::kCommandLabels]; }))
+            return failed("the Menu does not open");
+        game.runSeconds(0.5);
+        pressInTheMenu(game, Down);
+        pressInTheMenu(game, Enter);
+        if (!comesTo([](MainMenu& m) { return m.cardListsShown != 0; }))
+            return failed("no saves page");
+        game.runSeconds(0.5);
+        pressInTheMenu(game, Up);
+        pressInTheMenu(game, Enter);
+        if (!comesTo([](MainMenu& m) { return m.shown[main_shown::kCursorLists] && m.savesPanelState == 2; }))
+            return failed("no block to choose");
+        pressInTheMenu(game, Enter);
+        if (!comesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("the saves page asks nothing");
+        game.runSeconds(0.25);
+        pressInTheMenu(game, Left);
+        pressInTheMenu(game, Enter);
+        if (!game.runUntil([&] { return runningMainMenu(game) == nullptr; }, 10))
+            return failed("the save does not load");
+        return testing::AssertionSuccess();
+    }
+
+    Playthrough game{{.drawOnlyPictures = true}};
+    u16 saved = 0;
+};
+
+TEST_P(ResumePlace, TheLoadedGameGoesOnOnTheMapWhereItWasSavedWithTheFriendsAboutTheLeader)
+{
+    ASSERT_TRUE(walkTo(game, kSavedX, kSavedZ, 8));
+    ASSERT_NO_FATAL_FAILURE(saveHere());
+    const bool whereItStood = GetParam() != LoadedFrom::WorldMapMenu;
+    // A new game comes onto the square by its first way in.
+    const s32 x = whereItStood ? leaderOf(game).x() : -60, z = whereItStood ? leaderOf(game).z() : -300;
+    switch (GetParam()) {
+    case LoadedFrom::StartScreen:
+        game.quit();
+        game.start();
+        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+        ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game));
+        break;
+    case LoadedFrom::FieldMenu:
+        ASSERT_TRUE(walkTo(game, kSavedX, -250));
+        game.tap(platform::Key{"F"});
+        ASSERT_TRUE(loadFromTheMenu());
+        break;
+    case LoadedFrom::WorldMapMenu:
+        ASSERT_TRUE(walkIntoTheMeadow(game));
+        ASSERT_TRUE(walkOverTheStile(game));
+        ASSERT_TRUE(islandUncovers(game)) << "the island never uncovers";
+        game.tap(platform::Key{"SpaceBar"});
+        ASSERT_TRUE(loadFromTheMenu());
+        break;
+    }
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            const FieldProgram* field = game.runner().fieldProgram();
+            return field && field->runner().frameState == FrameState::Running;
+        },
+        10))
+        << "the loaded game does not go on on the field";
+    game.runSeconds(1);
+    FieldState& field = fieldOf(game);
+    ASSERT_EQ(field.map.mapNumber12, sample::kSquareMap);
+    const FieldActor& leader = leaderOf(game);
+    EXPECT_EQ(leader.x(), x);
+    EXPECT_EQ(leader.z(), z);
+    if (whereItStood)
+        EXPECT_EQ(leader.facing & kAngleMask, saved & kAngleMask);
+    game.savePicture(concat("resume-", nameOf(GetParam())));
+    for (u32 slot = 1; slot < kPartySize; ++slot) {
+        // Drawn where their slots stand, which the party's gathering puts on the leader's.
+        const LongVector& friendAt = field.actorSlots.at(field.party.partySlots[slot]).position();
+        EXPECT_LE(std::abs(friendAt.x - x) + std::abs(friendAt.z - z), kFriendsReach) << "party slot " << slot;
+    }
+}
+
+std::string testName(const testing::TestParamInfo<LoadedFrom>& info)
+{
+    return nameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ResumePlace,
+                         testing::Values(LoadedFrom::StartScreen, LoadedFrom::FieldMenu, LoadedFrom::WorldMapMenu),
+                         testName);
+
+} // namespace
+} // namespace corvath::test
