@@ -25,6 +25,9 @@ namespace {
 
 using namespace platform::keys;
 
+/// Square, which opens the Menu on the field and on the world map.
+const platform::Key kMenuKey{"F"};
+
 /// Beside the shopkeeper on the square, far from where a new game or any way in leaves the leader.
 constexpr s32 kSavedX = -100, kSavedZ = -120;
 /// The friends stand about the leader.
@@ -106,14 +109,14 @@ TEST_P(ResumePlace, TheLoadedGameGoesOnOnTheMapWhereItWasSavedWithTheFriendsAbou
         break;
     case LoadedFrom::FieldMenu:
         ASSERT_TRUE(walkTo(game, kSavedX, -250));
-        game.tap(platform::Key{"F"});
+        game.tap(kMenuKey);
         ASSERT_TRUE(loadFromTheMenu());
         break;
     case LoadedFrom::WorldMapMenu:
         ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_TRUE(walkOverTheStile(game));
         ASSERT_TRUE(islandUncovers(game)) << "the island never uncovers";
-        game.tap(platform::Key{"SpaceBar"});
+        game.tap(kMenuKey);
         ASSERT_TRUE(loadFromTheMenu());
         break;
     }

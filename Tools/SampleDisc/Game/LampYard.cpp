@@ -100,13 +100,11 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// Only the gate's way in leads here; those before it stand in the middle of the yard. The lamplighter stands in her
-/// frame while the game seats the party's second character in her gear record, as a cleared game does.
+/// Only the gate's way in leads here; those before it stand where it does, clear of the lamplighter's body. She stands
+/// in her frame while the game seats the party's second character in her gear record, as a cleared game does.
 std::vector<WayIn> waysIn()
 {
-    std::vector<WayIn> ways(kLampYardEntrance, {0, 0, Facing::North, kCameraLookingNorth});
-    ways.push_back({-40, 0, Facing::East, kCameraLookingNorth});
-    return ways;
+    return std::vector<WayIn>(kLampYardEntrance + 1, {-40, 0, Facing::East, kCameraLookingNorth});
 }
 
 } // namespace

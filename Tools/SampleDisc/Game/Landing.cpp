@@ -61,8 +61,11 @@ u8 reachOf(size_t k, size_t count)
     return static_cast<u8>(WayBack + 1 + count + k);
 }
 
+/// The game mends four sounds of the map of the landing stage's number, by bytes up to this far into its bytecode.
+constexpr size_t kShipSoundsFixEnd = 203;
+
 /// Every way in stands the party in the patch's middle.
-std::string scripts(const std::vector<Figure>& figures, u16 waysIn)
+std::string scripts(s32 map, const std::vector<Figure>& figures, u16 waysIn)
 {
     const std::string backToTheIsland =
         concat("ExitToWorldMap #", kIslandLookoutPlace, " #", kIslandLookoutEntrance, " #-1 #", kIslandScene);
@@ -73,7 +76,8 @@ std::string scripts(const std::vector<Figure>& figures, u16 waysIn)
         actors += talkReachScripts(reachOf(k, figures.size()), figures[k].actor);
     return scriptText({.waysIn = std::vector<WayIn>(waysIn, WayIn{0, 0, Facing::North, kCameraLookingNorth}),
                        .song = SongNumber::Road,
-                       .actors = std::move(actors)});
+                       .actors = std::move(actors),
+                       .fixedBytesEnd = map == kLandingMap ? kShipSoundsFixEnd : 0});
 }
 
 void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::vector<Figure>& figures, u16 waysIn = 1)
@@ -85,7 +89,7 @@ void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::vector
         placeActor(actors, figure.actor, figureAt(figure.at));
     for (size_t k = 0; k < figures.size(); ++k)
         placeActor(actors, reachOf(k, figures.size()), talkReachAt(figures[k].at));
-    MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(figures, waysIn), std::move(actors));
+    MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(map, figures, waysIn), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     art.spriteFiles = {makeFigureSprite(kBanditLook)};
     art.spriteSlots = spriteSlotsFor(1);

@@ -187,6 +187,9 @@ std::string variable(corvath::FieldVariable name)
 /// The characters whom the friends' actors 1 to 4 play.
 constexpr std::array<int, 4> kFriends{0, 1, 2, 4};
 
+/// Of a way in, in the bytecode's table of them.
+constexpr size_t kEntranceSize = 7;
+
 /// A word of the map's own that no script keeps: the friends' scripts ask in it which party slot each plays.
 constexpr u32 kOwnSlotVariable = 0x7FE;
 
@@ -395,6 +398,14 @@ std::string scriptText(const MapScripts& scripts)
     const size_t whereSaved = scripts.waysIn.size();
     const WayIn& first = scripts.waysIn.at(0);
     text += concat("entrance x ", first.x, " z ", first.z, " layer 0 camera keep facing keep\n");
+    // No fix expects bytes of 0xFF.
+    const size_t tableEnd = 1 + kEntranceSize * (whereSaved + 1);
+    if (scripts.fixedBytesEnd > tableEnd) {
+        text += "data";
+        for (size_t at = tableEnd; at < scripts.fixedBytesEnd; ++at)
+            text += " FF";
+        text += "\n";
+    }
     const bool opens = !scripts.opening.empty();
     // The Menu opens on every map, and its saves page may write a save on every one. The Menu's argument that says so
     // is the field's own and is not among what it keeps for a battle or a state, so the script that runs on coming

@@ -138,6 +138,9 @@ struct MapScripts {
     /// wall at one side, wherever the party is, and looks at nothing. So no map with high walls lets it turn; a map
     /// fenced low all round may let it turn an eighth either way.
     u8 cameraLock = kNoCameraTurns;
+    /// Where the game's own fixes for the map of this number stop patching its bytecode: data that no script runs
+    /// follows the ways in up to there, so that none of the map's code lies where they write.
+    size_t fixedBytesEnd = 0;
 };
 /// Besides its own ways in, every map has one more, after them, by which a game saved there and loaded on the field
 /// goes on where the leader stood: the field takes such a game in by the way in that game variable 42 names, which
