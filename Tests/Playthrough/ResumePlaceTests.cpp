@@ -1,5 +1,6 @@
 // Where the party stands once a saved game is loaded: on the map where it was saved, and, loaded from the start screen
-// or from the field's Menu, where the leader stood, facing as he faced, with his friends about him. Loaded from the
+// or from the field's Menu, or as a quick state, where the leader stood, facing as he faced, with his friends about
+// him. Loaded from the
 // world map's Menu it comes in by the way in by which it came onto that map, the way in that the field stores with
 // its place.
 #include "Game/Actors.h"
@@ -30,14 +31,15 @@ const platform::Key kMenuKey{"F"};
 
 /// Beside the shopkeeper on the square, far from where a new game or any way in leaves the leader.
 constexpr s32 kSavedX = -100, kSavedZ = -120;
-/// The friends stand about the leader.
+/// The friends gathered on the leader.
 constexpr s32 kFriendsReach = 32;
 
-enum class LoadedFrom { StartScreen, FieldMenu, WorldMapMenu };
+enum class LoadedFrom { StartScreen, FieldMenu, WorldMapMenu, QuickState };
 
 std::string nameOf(LoadedFrom from)
 {
-    constexpr std::array<const char*, 3> kNames{"FromTheStartScreen", "FromTheFieldsMenu", "FromTheWorldMapsMenu"};
+    constexpr std::array<const char*, 4> kNames{"FromTheStartScreen", "FromTheFieldsMenu", "FromTheWorldMapsMenu",
+                                                "FromAQuickState"};
     return kNames.at(static_cast<size_t>(from));
 }
 
@@ -89,6 +91,16 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    /// Where the friends' slots stand, which is where they are drawn.
+    std::vector<LongVector> friendsPlaces()
+    {
+        FieldState& field = fieldOf(game);
+        std::vector<LongVector> places;
+        for (u32 slot = 1; slot < kPartySize; ++slot)
+            places.push_back(field.actorSlots.at(field.party.partySlots[slot]).position());
+        return places;
+    }
+
     Playthrough game{{.drawOnlyPictures = true}};
     u16 saved = 0;
 };
@@ -112,6 +124,13 @@ TEST_P(ResumePlace, TheLoadedGameGoesOnOnTheMapWhereItWasSavedWithTheFriendsAbou
         game.tap(kMenuKey);
         ASSERT_TRUE(loadFromTheMenu());
         break;
+    case LoadedFrom::QuickState:
+        game.tap(platform::Key{"F5"});
+        ASSERT_TRUE(walkTo(game, kSavedX, -250));
+        game.tap(platform::Key{"F9"});
+        ASSERT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 5));
+        break;
     case LoadedFrom::WorldMapMenu:
         ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_TRUE(walkOverTheStile(game));
@@ -133,14 +152,13 @@ TEST_P(ResumePlace, TheLoadedGameGoesOnOnTheMapWhereItWasSavedWithTheFriendsAbou
     const FieldActor& leader = leaderOf(game);
     EXPECT_EQ(leader.x(), x);
     EXPECT_EQ(leader.z(), z);
-    if (whereItStood)
+    if (whereItStood) {
         EXPECT_EQ(leader.facing & kAngleMask, saved & kAngleMask);
-    game.savePicture(concat("resume-", nameOf(GetParam())));
-    for (u32 slot = 1; slot < kPartySize; ++slot) {
-        // Drawn where their slots stand, which the party's gathering puts on the leader's.
-        const LongVector& friendAt = field.actorSlots.at(field.party.partySlots[slot]).position();
-        EXPECT_LE(std::abs(friendAt.x - x) + std::abs(friendAt.z - z), kFriendsReach) << "party slot " << slot;
     }
+    game.savePicture(concat("resume-", nameOf(GetParam())));
+    // Every map entry gathers the friends on the leader, a quick state's too.
+    for (const LongVector& friendAt : friendsPlaces())
+        EXPECT_LE(std::abs(friendAt.x - x) + std::abs(friendAt.z - z), kFriendsReach);
 }
 
 std::string testName(const testing::TestParamInfo<LoadedFrom>& info)
@@ -149,7 +167,8 @@ std::string testName(const testing::TestParamInfo<LoadedFrom>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ResumePlace,
-                         testing::Values(LoadedFrom::StartScreen, LoadedFrom::FieldMenu, LoadedFrom::WorldMapMenu),
+                         testing::Values(LoadedFrom::StartScreen, LoadedFrom::FieldMenu, LoadedFrom::WorldMapMenu,
+                                         LoadedFrom::QuickState),
                          testName);
 
 } // namespace
