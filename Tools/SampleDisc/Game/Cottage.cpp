@@ -30,10 +30,12 @@ constexpr s16 kBookReachTowardCamera = kTalkReachTowardCamera + kTableHalfDepth;
 enum Sprite : u32 { KeeperSprite, TobinSprite, IsaSprite, BramSprite, SpriteCount };
 
 constexpr MapPoint kGardenDoorPlace{0, 0, 116};
+/// Where the hero comes in from the square.
+constexpr s16 kFromTheSquareZ = -50;
 /// The room is small and far below the camera: a hero in line with the garden's door covers its foot from half way
 /// across the room, and Cross takes him through from there, short of the way in from the square.
 constexpr s16 kGardenDoorReachHalfDepth = 96;
-static_assert(116 - kGardenDoorReachHalfDepth - 16 > -50);
+static_assert(kGardenDoorPlace.z - kGardenDoorReachHalfDepth - 16 > kFromTheSquareZ);
 
 /// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors.
 constexpr MapPoint kWaitingPlace{130, 0, kBookZ};
@@ -138,7 +140,7 @@ std::string waitingScripts()
 std::string scripts()
 {
     return scriptText(
-        {.waysIn = {{0, -50, Facing::North}, {0, 50, Facing::South}},
+        {.waysIn = {{0, kFromTheSquareZ, Facing::North}, {0, 50, Facing::South}},
          .song = SongNumber::Morning,
          .actors =
              concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
@@ -189,7 +191,7 @@ declined:
 
 void addCottage(DiscBuilder& disc)
 {
-    std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
+    std::vector<ActorDefinition> actors = partyActors({0, 0, kFromTheSquareZ});
     constexpr MapPoint kKeeperPlace{-90, 0, 70}, kBookPlace{kBookX, 0, kBookZ};
     placeActor(actors, Keeper, figureAt(kKeeperPlace));
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
