@@ -4,12 +4,15 @@
 #include "Game/Maps.h"
 #include "field/actors/ActorMovement.h"
 #include "field/map/EventScriptImage.h"
+#include "field/map/MapArchive.h"
+#include "field/map/MapFixes.h"
 #include "field/map/Walkmesh.h"
 #include "field/state/ActorFlags.h"
 #include "field/state/ScriptVariables.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
 #include "kernel/geometry/Trigonometry.h"
+#include "kernel/settings/FixSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,24 @@ TEST(WaysIn, EveryWayInOfTheSampleLeavesTheLeaderOnOpenGround)
         }
     }
     EXPECT_GT(checked, 40);
+}
+
+// The game mends the scripts of a few maps of its own by their numbers; the sample's maps of those numbers keep their
+// code out of the bytes that the mends rewrite, with every fix on.
+TEST(WaysIn, TheGamesOwnMendsLeaveEverySampleMapsScriptsAsTheyAre)
+{
+    const sample::OpenedDisc disc = sampleGameDisc().open();
+    FieldFixes everyFix;
+    for (bool* fix :
+         {&everyFix.hotelCountsWholeParty, &everyFix.shipSoundsAtTheirVolume, &everyFix.memoryAmbienceFades})
+        *fix = true;
+    for (const s32 map : kMaps) {
+        const MapArchive archive = readFieldMap(disc.image, disc.index, static_cast<u32>(map)).value();
+        EventScriptImage image = parseEventScriptSection(archive.scriptBytes).value();
+        const std::vector<u8> built(image.bytecode().begin(), image.bytecode().end());
+        applyMapScriptFixes(static_cast<u32>(map), image, everyFix);
+        EXPECT_TRUE(std::ranges::equal(image.bytecode(), built)) << "map " << map;
+    }
 }
 
 } // namespace
