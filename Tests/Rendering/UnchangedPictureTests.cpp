@@ -92,16 +92,16 @@ const std::map<std::string, std::string, std::less<>> kRecorded{
     {"world-map/upscaled-no-anti-aliasing", "81bd6064a59f4a768f4252c1ba47b5d56ffd79ad"},
     {"world-map/wide", "ef885b40508d280367b38683d5f21b6c0c8e7c4f"},
     {"world-map/wide-painters-order", "5d56ea426baec9c43dbcae96a8a8e718befdf89c"},
-    {"world-map-menu/defaults", "bbc00d8d1788b91f70ebeae60e28aa2a8edc9c6e"},
-    {"world-map-menu/no-anti-aliasing", "ff2d09ebe050e8e54740b17c35f593739c287ae6"},
-    {"world-map-menu/supersampling", "7a405aea6b8bdc9058aee1de682d512fe0d09b1a"},
-    {"world-map-menu/painters-order", "bbc00d8d1788b91f70ebeae60e28aa2a8edc9c6e"},
-    {"world-map-menu/per-pixel", "bbc00d8d1788b91f70ebeae60e28aa2a8edc9c6e"},
-    {"world-map-menu/crisp-and-upscaled", "268e36c3eb076d2b6293044e44790790a0fdcc00"},
-    {"world-map-menu/bilinear", "e85555fe97de29e61d91af025962970ca38bdac6"},
-    {"world-map-menu/upscaled-no-anti-aliasing", "a1f06eb587c79aaa6338525646d196a9b123b04e"},
-    {"world-map-menu/wide", "792df0f83aa01f033b2c4b6f1e0f8b6246e53d36"},
-    {"world-map-menu/wide-painters-order", "792df0f83aa01f033b2c4b6f1e0f8b6246e53d36"},
+    {"world-map-menu/defaults", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/no-anti-aliasing", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/supersampling", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/painters-order", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/per-pixel", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/crisp-and-upscaled", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/bilinear", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/upscaled-no-anti-aliasing", "188756baf0785304dc6059750e0713842071d540"},
+    {"world-map-menu/wide", "05e4f540bef2aa89a30a21e0ca80c374b7557313"},
+    {"world-map-menu/wide-painters-order", "05e4f540bef2aa89a30a21e0ca80c374b7557313"},
     {"battle/defaults", "03894829d7cad0510f53fc4b5019fb2c69cbeaad"},
     {"battle/no-anti-aliasing", "00630d1964951a620f93c18626647592d31365f7"},
     {"battle/supersampling", "eac72568ae95acff6ec6ae2e9f21ae50d5eff71b"},
@@ -209,6 +209,8 @@ struct MenuOver {
     HeldMoment moment;
     std::string_view name;
     std::function<Vram&(BootedGame&)> vramOf;
+    /// Whether its picture changes under the Menu with its VRAM: the world map is drawn black there.
+    bool seenUnder;
 };
 
 struct HeldMenuOver : HeldMenu, ::testing::WithParamInterface<MenuOver> {};
@@ -234,7 +236,7 @@ TEST_P(HeldMenuOver, IsDrawnAgainWhenItsVramChanges)
     GetParam().vramOf(game).writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
     pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
     const platform::Image after = draw(*pictures);
-    EXPECT_NE(after.rgba, before.rgba);
+    EXPECT_EQ(after.rgba != before.rgba, GetParam().seenUnder);
 
     FProgramPictures fresh(nullptr, gpu().maxTextureSize(), nullptr);
     fresh.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
@@ -246,12 +248,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuOver{HeldMoment::Menu, "Field",
                                [](BootedGame& game) -> Vram& {
                                    return const_cast<FieldSceneState&>(game.runner->fieldProgram()->scene()).vram;
-                               }},
+                               },
+                               true},
                       MenuOver{HeldMoment::WorldMapMenu, "WorldMap",
                                [](BootedGame& game) -> Vram& {
                                    return const_cast<WorldMapDrawing&>(*game.runner->worldMapProgram()->drawing()).vram;
-                               }}),
+                               },
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(HeldMenuOver, ShowsNothingOfItThroughAWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(GetParam().moment));
+    const platform::Image image = draw(*pictures);
+    // The money box's inner part left of its figures, over the world map's small map: the window's fill is grey 0x68
+    // at half over the black beneath.
+    constexpr int kBlackBeneath = 0x68 / 2, kNear = 1;
+    const int scale = kWindow.width / 320;
+    for (int y = 180 * scale; y < 192 * scale; ++y)
+        for (int x = 216 * scale; x < 262 * scale; ++x) {
+            const u8* pixel = &image.rgba[static_cast<size_t>((y * image.size.width + x) * 4)];
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_NEAR(pixel[channel], kBlackBeneath, kNear) << "at " << x << ", " << y;
+        }
+}
 
 /// Prompts show the player's bindings in one style, which changes as the player takes up another device.
 struct StyledGlyphs final : PromptGlyphSource {
