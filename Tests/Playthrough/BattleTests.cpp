@@ -10,6 +10,7 @@
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/BattleMoves.h"
+#include "Playthrough/Harness/BattlePlaces.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/StartScreen.h"
@@ -31,6 +32,8 @@
 #include "saves/folder/SaveFolder.h"
 #include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
+
+#include <set>
 
 namespace corvath::test {
 namespace {
@@ -547,6 +550,72 @@ bool ringOpen(BattleKernel& kernel)
 u8 topTask(const BattleKernel& kernel)
 {
     return kernel.input.taskCount == 0 ? 0 : kernel.input.tasks[kernel.input.taskCount - 1].kind;
+}
+
+/// As a member's ring opens, the camera frames him with his first foe. No fighter stands under any name, mark or
+/// button of his ring, on any of its pages.
+class RingPlaces : public StoryBattles {
+protected:
+    /// Fights the battle with the keys, looking under each ring on foot as it opens; false when it never ends.
+    bool fightLookingUnderEachRing()
+    {
+        bool wasOpen = false;
+        return fightWithTheKeys({Q}, 240, [&] {
+            BattleKernel& kernel = battle()->session().kernel();
+            const bool open = ringOpen(kernel) && kernel.input.menuKind < kFirstGearPage;
+            if (open && !wasOpen)
+                lookUnderTheRing();
+            wasOpen = open;
+            return false;
+        });
+    }
+
+    int rings = 0;
+    /// The battles whose rings were looked at.
+    std::set<u32> scenes;
+
+private:
+    static constexpr u8 kFirstGearPage = 16;
+
+    void lookUnderTheRing()
+    {
+        // The ring's pages on foot: the four near commands, and the four behind them.
+        constexpr std::array<size_t, 8> kFootPages{1, 2, 3, 4, 7, 8, 9, 10};
+        // The camera eases onto its shot as the player reads the ring.
+        game.runFrames(40);
+        ++rings;
+        scenes.insert(battle()->session().kernel().setup.scene);
+        const BattleFrameData& frame =
+            static_cast<const BattleStageView&>(*battle()->stage()).machine().publishedFrame();
+        const u8 member = battle()->session().kernel().input.partySlot;
+        for (const auto& [object, figure] : figuresOnScreen(frame))
+            for (const size_t page : kFootPages)
+                for (const auto& [piece, box] : ringPieces(game.kernel(), page))
+                    EXPECT_FALSE(figure.overlaps(box))
+                        << "member " << int(member) << ", page " << page << ": frame " << piece << " at (" << box.left
+                        << ", " << box.top << ") over the figure at (" << frame.objects[object].x << ", "
+                        << frame.objects[object].z << "), from (" << figure.left << ", " << figure.top << ") to ("
+                        << figure.right << ", " << figure.bottom << ")";
+    }
+};
+
+TEST_F(RingPlaces, InTheBanditsBattleAndHisRats)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Bandit));
+    ASSERT_TRUE(fightLookingUnderEachRing()) << "the battles never end";
+    EXPECT_THAT(scenes, testing::ElementsAre(sample::kFieldRatsScene, sample::kBanditScene));
+    EXPECT_GE(rings, 6) << "too few turns are looked at";
+}
+
+TEST_F(RingPlaces, InTheHoundsBattleForTheTwoOnFoot)
+{
+    bootWithoutEncounters();
+    ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
+    ASSERT_NO_FATAL_FAILURE(rideToTheGateIntoTheIronHound());
+    ASSERT_TRUE(fightLookingUnderEachRing()) << "the hound's battle never ends";
+    EXPECT_GE(rings, 2) << "Isa's and Tobin's turns are not looked at";
 }
 
 TEST_F(FightingBattles, TheRingAndItsListsAnswerTheKeysAndAPadAndItsPromptsShowTheDeviceInHand)

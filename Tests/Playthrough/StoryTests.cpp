@@ -80,7 +80,7 @@ constexpr platform::Rect kCaptionBand{40, 100, 120, 40};
 /// top, the ring's labels round its hub, and the window that names the fighter who acts.
 constexpr std::array<platform::Rect, 3> kHudPanels{{{0, 12, 106, 32}, {106, 12, 107, 32}, {213, 12, 107, 32}}};
 constexpr std::array<platform::Rect, 4> kRingLabels{
-    {{140, 158, 40, 14}, {118, 182, 40, 14}, {166, 182, 40, 14}, {140, 206, 40, 14}}};
+    {{80, 66, 40, 12}, {56, 79, 40, 12}, {104, 79, 40, 12}, {80, 92, 40, 12}}};
 constexpr platform::Rect kActorNameWindow{0, 44, 120, 30};
 /// A word of the HUD's small font is some fifty pixels of the text colour.
 constexpr int kHudWord = 40;

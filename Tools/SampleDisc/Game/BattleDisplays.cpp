@@ -646,17 +646,31 @@ struct RingPiece {
 constexpr u16 kConfirmButton = 11; ///< The circle, which confirms.
 constexpr u16 kPromptGroup = 0x2000 | 15;
 
-/// Where the ring's pieces stand round its middle: right, down, left and up, near and behind. The names are three
-/// letters wide, so that those behind stand further out to the sides than above and below, a letter's width clear
-/// of the near ones.
+/// A ring's places round its middle: right, down, left and up, for the four near commands and the four behind them,
+/// and beside each the button that takes the command under the cursor.
+struct RingShape {
+    std::array<std::array<s16, 2>, 4> near, behind, nearButton, behindButton;
+};
+/// In a gear the names stand a letter's width apart, those behind further out to the sides than above and below,
+/// each button above its name's right end.
 constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {0, -24}}};
-constexpr std::array<std::array<s16, 2>, 4> kBehind{{{60, 0}, {0, 40}, {-60, 0}, {0, -40}}};
-/// As the ring opens the camera frames the member with his first foe, so that he stands at the foot of the screen
-/// and his foe above him in the middle: the commands stand round the bottom of the middle, below the foes' row, so
-/// that a member framed straight across from his foe stands inside the ring; the attack's buttons at the left, clear
-/// of the two that the camera frames as a blow is struck. In a gear the turn's figures and marks take the right and
-/// the middle, and the ring stands at the left, over the attack's buttons.
-constexpr std::array<s16, 2> kCommandsMiddle{160, 180}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
+constexpr RingShape kGearRing{kNear,
+                              {{{60, 0}, {0, 40}, {-60, 0}, {0, -40}}},
+                              {{{40, -12}, {16, 12}, {-8, -12}, {16, -36}}},
+                              {{{76, -12}, {16, 28}, {-44, -12}, {16, -52}}}};
+/// On foot the rows lie close, 13 pixels apart, and each button stands beside its name, away from the middle: the
+/// ring fits between the panels and the foes' heads.
+constexpr RingShape kFootRing{{{{24, 0}, {0, 13}, {-24, 0}, {0, -13}}},
+                              {{{56, 0}, {0, 13}, {-56, 0}, {0, -27}}},
+                              {{{46, 0}, {22, 13}, {-46, 0}, {22, -13}}},
+                              {{{78, 0}, {22, 13}, {-78, 0}, {26, -27}}}};
+/// As the ring opens the camera frames the member with his first foe: the party's row stands across the foot of the
+/// screen and the foes' row above it, each figure wherever the pair's shot puts it from side to side, and above the
+/// foes' heads nobody stands. The commands on foot stand there, under the panels at the left, clear of a foe in a
+/// gear at the right; the attack's buttons at the left, clear of the two that the camera frames as a blow is struck.
+/// In a gear the turn's figures and marks take the right and the middle, and the ring stands at the left, over the
+/// attack's buttons.
+constexpr std::array<s16, 2> kCommandsMiddle{100, 77}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
 
 RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16, 2> middle = kCommandsMiddle)
 {
@@ -664,25 +678,26 @@ RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16
 }
 
 /// The four commands nearest the member, each greyed while his command word for it is locked.
-std::vector<RingPiece> nearCommands(std::array<u16, 4> labels, std::array<u16, 4> lockWords, std::array<s16, 2> middle)
+std::vector<RingPiece> nearCommands(std::array<u16, 4> labels, std::array<u16, 4> lockWords, std::array<s16, 2> middle,
+                                    const RingShape& shape)
 {
     std::vector<RingPiece> pieces;
     for (size_t d = 0; d < 4; ++d)
         pieces.push_back(
-            at(labels[d], kNear[d], lockWords[d] == 0 ? 0 : static_cast<u16>(0x2000 | lockWords[d]), middle));
+            at(labels[d], shape.near[d], lockWords[d] == 0 ? 0 : static_cast<u16>(0x2000 | lockWords[d]), middle));
     return pieces;
 }
 
 /// The command under the cursor: the ring's mark on it and the button that takes it; a command behind the near
 /// four shows its label too.
-std::vector<RingPiece> chosenCommand(std::array<s16, 2> middle, std::array<s16, 2> offset, u16 label = 0)
+std::vector<RingPiece> chosenCommand(std::array<s16, 2> middle, std::array<s16, 2> offset, std::array<s16, 2> button,
+                                     u16 label = 0)
 {
     std::vector<RingPiece> pieces;
     if (label != 0)
         pieces.push_back(at(label, offset, 0, middle));
     pieces.push_back(at(82, offset, 0, middle));
-    pieces.push_back(
-        at(kConfirmButton, {static_cast<s16>(offset[0] + 16), static_cast<s16>(offset[1] - 12)}, kPromptGroup, middle));
+    pieces.push_back(at(kConfirmButton, button, kPromptGroup, middle));
     return pieces;
 }
 
@@ -735,15 +750,17 @@ void addCommandRings(MemoryImage& program)
         NearChosenInGear = BehindInGear + 4
     };
     std::vector<std::vector<RingPiece>> lists(kRingLists);
-    lists[FootRing] = nearCommands({30, 31, 32, 33}, {9, 11, 0, 10}, kCommandsMiddle);
-    lists[GearRing] = nearCommands({30, 31, 37, 33}, {9, 12, 0, 6}, kGearCommandsMiddle);
+    lists[FootRing] = nearCommands({30, 31, 32, 33}, {9, 11, 0, 10}, kCommandsMiddle, kFootRing);
+    lists[GearRing] = nearCommands({30, 31, 37, 33}, {9, 12, 0, 6}, kGearCommandsMiddle, kGearRing);
     lists[Buttons] = attackButtons();
     const std::array<u16, 4> behindOnFoot{34, 31, 35, 36}, behindInGear{38, 31, 35, 39};
     for (size_t d = 0; d < 4; ++d) {
-        lists[NearChosen + d] = chosenCommand(kCommandsMiddle, kNear[d]);
-        lists[BehindOnFoot + d] = chosenCommand(kCommandsMiddle, kBehind[d], behindOnFoot[d]);
-        lists[BehindInGear + d] = chosenCommand(kGearCommandsMiddle, kBehind[d], behindInGear[d]);
-        lists[NearChosenInGear + d] = chosenCommand(kGearCommandsMiddle, kNear[d]);
+        lists[NearChosen + d] = chosenCommand(kCommandsMiddle, kFootRing.near[d], kFootRing.nearButton[d]);
+        lists[BehindOnFoot + d] =
+            chosenCommand(kCommandsMiddle, kFootRing.behind[d], kFootRing.behindButton[d], behindOnFoot[d]);
+        lists[BehindInGear + d] =
+            chosenCommand(kGearCommandsMiddle, kGearRing.behind[d], kGearRing.behindButton[d], behindInGear[d]);
+        lists[NearChosenInGear + d] = chosenCommand(kGearCommandsMiddle, kGearRing.near[d], kGearRing.nearButton[d]);
     }
     // The command behind the items is the items again: its mark stays on the one label.
     constexpr size_t kDown = 1;
