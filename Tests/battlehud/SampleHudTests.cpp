@@ -778,6 +778,52 @@ TEST_F(SampleHud, TheRingsCommandsStandClearOfEachOtherOnEveryPage)
     }
 }
 
+// The ring on foot stands under the party's panels, whose widest figures and labels, on foot and in a gear, it keeps
+// clear of with every piece of every page: its names, its mark and the button beside the command under the cursor.
+TEST_F(SampleHud, TheRingOnFootStandsClearOfThePartysPanels)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    const HudProgramTables& tables = resources->hudTables;
+    // The four near commands and the four behind them.
+    constexpr std::array<size_t, 8> kFootPages{1, 2, 3, 4, 7, 8, 9, 10};
+    for (const bool wrenInGear : {false, true}) {
+        SCOPED_TRACE(wrenInGear ? "Wren in her gear" : "all on foot");
+        const std::unique_ptr<HudRig> hud = rig();
+        ASSERT_TRUE(hud);
+        for (u8 s = 0; s < 3; ++s) {
+            hud->kernel.combatants[s].hp = hud->kernel.combatants[s].maxHp = 999;
+            hud->kernel.combatants[s].fuel = hud->kernel.combatants[s].maxFuel = 999;
+            hud->kernel.states[s].actionPoints = 255;
+        }
+        if (wrenInGear)
+            hud->kernel.states[0].gearState = CombatantState::InGear;
+        hud->open();
+        hud->bridge->rebuildPanels();
+        hud->frames(8);
+        ASSERT_EQ(hud->bridge->faultCode(), 0);
+        std::vector<Inked> panels;
+        for (const GpuPrimitive& primitive : hud->list.primitives)
+            if (primitive.command != gpu::kEmpty && primitive.vertices[0].y < 112)
+                addInked(panels, primitive, 0);
+        ASSERT_FALSE(panels.empty()) << "no panels drawn";
+        for (const size_t page : kFootPages) {
+            std::vector<Inked> inked = panels;
+            const u16 lists = tables.pointedPairsSecond[page];
+            for (const int list : {lists & 255, lists >> 8}) {
+                if (list >= static_cast<int>(kCommandRingLists))
+                    continue;
+                for (const CommandRingEntry& entry : tables.commandRings[static_cast<size_t>(list)])
+                    for (const SpritePart& part : resources->sheet.frameParts(entry.type)) {
+                        const int left = entry.x + part.offsetX, top = entry.y + part.offsetY;
+                        inked.push_back({left + 1, top + 1, left + part.width - 1, top + part.height - 1, 1});
+                    }
+            }
+            EXPECT_EQ(firstOverlap(inked), "") << "page " << page;
+        }
+    }
+}
+
 TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumns)
 {
     // File 4 of directory 16 made to hold the first 8,948 bytes of the new game's file, short of a whole sector.
