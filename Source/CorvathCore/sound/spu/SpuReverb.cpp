@@ -26,7 +26,6 @@ struct EightSums {
 /// sums of the even runs and four of the odd, put in order. Each tap's weight goes with the next one's, and the pair
 /// meets the two samples side by side from that tap on: those from the tap itself are the even runs' pairs, those
 /// from the one after it the odd runs'. The sums are exact, so their order does not matter.
-
 EightSums filterEightRuns(const s16* oldest)
 {
     static constexpr size_t kPairs = (kHalfBand.size() + 1) / 4;
