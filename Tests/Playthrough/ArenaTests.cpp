@@ -176,6 +176,25 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
     EXPECT_TRUE(fieldOf(game).vramRequests.compassShown) << "the compass stays away once the pilot has spoken";
 }
 
+// The arrow toward Thistle on the screen, held from the bout's first moment, drives Bramble at her along the ground:
+// right while the camera stands on side 1, with Bramble on the left.
+TEST_F(ArenaVisit, TheArrowTowardTheOpponentHeldDrivesBrambleAtHer)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(acceptTheBout());
+    ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
+    const SkirrowArena& bout = arena()->arena();
+    ASSERT_TRUE(bout.camera.sideFlag) << "the party's gear stands on the left";
+    const SkirrowGear& bramble = bout.gears[0];
+    const LongVector start = bramble.position;
+    const s32 apart = bout.bout.groundDistance;
+    game.press(Right);
+    game.runSeconds(0.75);
+    game.release(Right);
+    EXPECT_GT(bramble.position.x - start.x, 2000) << "Bramble stands still";
+    EXPECT_LT(bout.bout.groundDistance, apart) << "Bramble does not close on Thistle";
+}
+
 TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScript)
 {
     ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
