@@ -41,6 +41,24 @@ TEST_F(RingTest, APageLaysItsListIntoItsRunWithTheButtonOfItsGroup)
     EXPECT_FALSE(bridge.isBusy());
 }
 
+// The low bytes of a page's words name the first list and its run, the high bytes the second.
+TEST_F(RingTest, APageWithTwoListsLaysEachIntoTheRunItsOwnByteNames)
+{
+    tables().pointedPairsFirst[7] = 0x0100;
+    tables().pointedPairsSecond[7] = 0x0403;
+    tables().commandRings[3] = {{30, 10, 20, 0}, {31, 12, 20, 0}};
+    tables().commandRings[4] = {{32, 30, 40, 0}, {33, 32, 40, 0}, {34, 34, 40, 0}};
+    kernel.input.menuKind = 7;
+    bridge.runCommand(4, 0, 0);
+    ASSERT_EQ(hud().commandRing.firstCount, 2);
+    ASSERT_EQ(hud().commandRing.secondCount, 3);
+    EXPECT_EQ(piece(0).vertices[0].x, 10);
+    EXPECT_EQ(piece(1).vertices[0].x, 12);
+    EXPECT_EQ(piece(50).vertices[0].x, 30);
+    EXPECT_EQ(piece(52).vertices[0].x, 34);
+    EXPECT_FALSE(bridge.isBusy());
+}
+
 TEST_F(RingTest, AGroupedEntryGreysOnlyWhileTheMembersBlockWordIsSet)
 {
     pageOfList({{30, 0, 0, 0x2003}, {31, 0, 0, 0x20F0}});
