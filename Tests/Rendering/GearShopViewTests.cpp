@@ -6,6 +6,7 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
+#include "kernel/Kernel.h"
 #include "kernel/settings/PictureSettings.h"
 #include "menu/modules/gearshop/GearShopModule.h"
 #include "menu/program/MenuHost.h"
@@ -45,6 +46,16 @@ int countInMiddle(const Image& image, int scale, bool (*is)(const Image&, int, i
     return count;
 }
 
+/// The guardian's plates, lit or in shade, but brighter than a window's fill.
+bool isLitPlate(const Image& image, int x, int y)
+{
+    return isPlateGrey(image, x, y) && image.pixel(x, y)[0] > 64;
+}
+
+struct GameRect {
+    int left, top, right, bottom;
+};
+
 struct GearShopView : PictureTest {
     static constexpr int kScale = 3;
 
@@ -63,6 +74,7 @@ struct GearShopView : PictureTest {
         services.disc = &booted.disc.image;
         services.fileIndex = &booted.disc.index;
         services.randomSeed = &seed;
+        services.pad = &booted.kernel->pad;
         auto module = std::make_unique<GearShopModule>(services, MenuRequest{.mode = 5});
         shop = module.get();
         host.emplace(services, std::move(module));
@@ -73,6 +85,24 @@ struct GearShopView : PictureTest {
     {
         for (int frame = 0; frame < count; ++frame)
             ASSERT_OK(host->runFrame());
+    }
+
+    /// Of a rectangle of the game's screen.
+    static int countIn(const Image& image, GameRect area, bool (*is)(const Image&, int, int))
+    {
+        int count = 0;
+        for (int y = area.top * kScale; y < area.bottom * kScale; ++y)
+            for (int x = area.left * kScale; x < area.right * kScale; ++x)
+                count += is(image, x, y);
+        return count;
+    }
+
+    /// One press, then the frames it takes to answer.
+    void press(PadButtons buttons, int after)
+    {
+        booted.kernel->pad.pushSamples({}, vblank++);
+        booted.kernel->pad.pushSamples({.buttons = buttons}, vblank++);
+        frames(1 + after);
     }
 
     Image shown()
@@ -97,6 +127,7 @@ struct GearShopView : PictureTest {
     MenuFiles files;
     MenuServices services;
     u32 seed = 1;
+    u32 vblank = 0;
     GearShopModule* shop = nullptr;
     std::optional<MenuHost> host;
     FieldSettings settings;
@@ -124,6 +155,23 @@ TEST_F(GearShopView, TheGuardianStandsInTheMiddleInPlaceOfThePictureTheMenuCover
     EXPECT_FALSE(view->ShowsScene());
     EXPECT_EQ(plain->renders, 1);
     EXPECT_EQ(countInMiddle(hidden, kScale, isPlateGrey), 0);
+}
+
+TEST_F(GearShopView, TheMendQuestionCoversNoPartOfTheGuardian)
+{
+    GearRecord& guardian = booted.kernel->gameState.gear(0);
+    guardian.hp = guardian.maxHp / 2;
+    guardian.fuel = guardian.maxFuel;
+    frames(40);
+    press(PadButton::Up, 10);
+    press(PadButton::Cross, 30);
+    press(PadButton::Cross, 60);
+    ASSERT_TRUE(shop->messageShown);
+    const Image image = shown();
+    keep(image, "gear-shop-service.png");
+    // The question's window (66, 70), 192 x 64, shows its own fill and words only; the gear stands above it.
+    EXPECT_EQ(countIn(image, {74, 78, 250, 126}, isLitPlate), 0);
+    EXPECT_GT(countIn(image, {130, 0, 190, 60}, isLitPlate), 1000);
 }
 
 } // namespace

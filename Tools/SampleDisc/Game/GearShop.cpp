@@ -30,6 +30,11 @@ constexpr size_t kScripts = 73120;
 constexpr size_t kFloorHeights = 73140;
 constexpr size_t kScales = 73176;
 constexpr u8 kGuardianGear = 0;
+/// How far back the gear stands while a screen below the top one is open.
+constexpr s16 kListDepth = 1536;
+/// The service's place in the gear table's heights (sub-entry 3 of top entry 3), and its height there.
+constexpr size_t kServiceEntry = 3 + 4 * 3;
+constexpr s16 kServiceHeight = -168;
 
 // The sheet's frames of the gear shop: the ones its program names, then the labels of its lists, each 13 frames
 // before its highlighted form, with their shadows.
@@ -229,9 +234,12 @@ GearShopLayout sampleLayout()
     layout.saleSprites = {{kSaleTotalsNames, kNoDecoration}, {kTotalsX, kTotalsX}, {kTotalsY[0], kTotalsY[0]}};
     layout.totalsX.fill(kTotalsX - 56);
     layout.totalsY = kTotalsY;
-    // The gear stands back a little while a list is open, and faces the list.
-    layout.gearDepths.fill(1280);
+    // The gear stands back a little while a list is open, and faces the list. For the service it rises above the
+    // question's window, its feet at y 56, so that neither the question nor its price lies over it.
+    layout.gearDepths.fill(kListDepth);
     layout.gearTurns.fill(-512);
+    for (size_t gear = 0; gear < layout.gearDepths.size(); ++gear)
+        layout.gearHeights[kServiceEntry + 12 * gear] = kServiceHeight;
     layout.arrowX = {112, 196 - menu_sample::kR1Beyond};
     for (auto& emitter : layout.emitterFrames) {
         for (size_t frame = 0; frame < emitter.size(); ++frame)
@@ -240,11 +248,13 @@ GearShopLayout sampleLayout()
     }
     for (size_t k = 0; k < layout.motionPick.size(); ++k)
         layout.motionPick[k] = static_cast<u8>(k);
+    // The sparkles rise about the gear as it stands for the service, above the question's window, and the triad falls
+    // at the screen's left edge, clear of it.
     layout.emitterX = {128, 188};
-    layout.emitterY = {{{64, 76, 88, 100, 112, 124}, {60, 72, 84, 96, 108, 120}}};
+    layout.emitterY = {{{14, 22, 30, 38, 46, 54}, {10, 18, 26, 34, 42, 50}}};
     layout.flashX = {120, 140, 160, 180, 150, 130};
-    layout.flashY = {70, 110, 60, 100, 84, 124};
-    layout.triadX = {24, 40, 56, 24, 40, 56};
+    layout.flashY = {16, 40, 10, 32, 24, 50};
+    layout.triadX = {8, 16, 24, 8, 16, 24};
     layout.triadY = {110, 100, 90, 90, 110, 100};
     layout.panelFrames.fill(static_cast<s16>(kNoParts));
     const std::array<std::array<s16, 3>, 5> panel{{{static_cast<s16>(kHpLabel), 16, 50},
