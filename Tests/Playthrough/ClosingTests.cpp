@@ -10,6 +10,7 @@
 #include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/OptionsDriver.h"
+#include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/SecondDisc.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
@@ -259,6 +260,14 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     EXPECT_EQ(game.kernel().gameState.variable(kStoryVariable), sample::kSecondDiscStory);
     game.runSeconds(1);
     game.savePicture("closing-which-version-of-disc-2");
+    // The gold hand after "Extended" is as tall as most of the word's letters, with no white dot of its own that
+    // reads as the word's full stop.
+    const platform::Image version = game.picture();
+    const Ink word = inkIn(version, isText, {190, 90, 100, 30});
+    const Ink hand = inkIn(version, isHand, {190, 90, 100, 30});
+    EXPECT_GE(hand.count, 12);
+    EXPECT_GE(hand.bottom - hand.top + 1, 6);
+    EXPECT_LT(word.right, hand.left);
     press(Right);
     press(Enter);
     ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))

@@ -154,20 +154,30 @@ IndexedPicture label(std::string_view text, int ink)
     return drawLettering(text, ink).outlined(Outline);
 }
 
+/// How far the Menu's cursor reaches from its point to each side, and up and down.
+constexpr s16 kCursorHalfWidth = 5;
+constexpr s16 kCursorHalfHeight = 7;
+
 /// The Menu's cursor: a gold gem, drawn about its point. The Menu stands it before an entry, a portrait or a card's
-/// block, and its two-choice panel just past the chosen label's end, so that it must point neither way.
+/// block, and its two-choice panel just past the chosen label's end, so that it must point neither way. It is as tall
+/// as the letters and gold with a small white gleam, so that at half size, beside a chosen word, it still reads as a
+/// gold mark and not as a white full stop.
 IndexedPicture cursorGem()
 {
     return IndexedPicture::fromArt(
         {
             "....gg....",
             "...gwwg...",
+            "...gwwg...",
+            "..gwoowg..",
+            "..gowwwg..",
+            ".gwowwwwg.",
+            "gwwwwwwwwg",
+            "gwwwwwwwwg",
+            ".gwwwwwwg.",
             "..gwwwwg..",
-            ".gwwoowwg.",
-            "gwwoooowwg",
-            "gwwoooowwg",
-            ".gwwoowwg.",
             "..gwwwwg..",
+            "...gwwg...",
             "...gwwg...",
             "....gg....",
         },
@@ -386,7 +396,7 @@ MenuSheet makeMenuSheet()
     frames[261] = {page.placeAt(filled(8, 8, Gold), 96, kPiecesV)};
     frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
     frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
-    frames[264] = {page.placeAt(cursorGem(), 112, kPiecesV, -5, -5)};
+    frames[264] = {page.placeAt(cursorGem(), 112, kPiecesV, -kCursorHalfWidth, -kCursorHalfHeight)};
     // The mark before each card's name on the saves page, lit on the card of the cursor; at half the size, the page's
     // dots between the shoulder buttons at the top.
     frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, 10, 4)};
@@ -405,7 +415,7 @@ MenuSheet makeMenuSheet()
     addShopFrames(shopPage, frames);
     addNamingFrames(shopPage, frames);
     for (u16 cursor = 347; cursor <= 351; ++cursor)
-        frames[cursor] = {page.placeAt(cursorGem(), 112, kPiecesV, -5, -5)};
+        frames[cursor] = {page.placeAt(cursorGem(), 112, kPiecesV, -kCursorHalfWidth, -kCursorHalfHeight)};
 
     // The portraits' places: 8-bit, 48 x 48, each with its own palette row and its own place in the page. The
     // Menu finds the second one's place 12 units short, as the game's own sheet has it, and makes up for it.
