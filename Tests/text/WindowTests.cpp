@@ -1,5 +1,7 @@
 #include "TextFixtures.h"
 #include "text/NameProvider.h"
+#include "text/codec/GameText.h"
+#include "text/tables/KernelNameTables.h"
 #include "text/window/AutoAdvanceTimer.h"
 #include "text/window/MessageLog.h"
 
@@ -90,7 +92,7 @@ TEST(MessageWindow, InsertsNamesAndNumbers)
     const std::tuple<const char*, u16, const char*> cases[] = {
         {"{name 04},{name 80},{name 81},{name 05}.", 0, "Ina,Ina,Nobody,."},
         {"{number 00} {number 06}", 0, "4294967295 0"},
-        {"{signed 01} {signed 02} {digits 03}", 0, "－１２ ＋０ ７"},
+        {"{signed 01} {signed 02} {digits 03}", 0, "-12 +0 7"},
         {"{table 16 02}{table 60 00}{button 08}", 0, "Honey Cake{Circle}"},
         {"{item}.", 1, "Mint Tonic."},
         {"{item}.", 259, "Sling."},
@@ -106,6 +108,20 @@ TEST(MessageWindow, InsertsNamesAndNumbers)
         typist.window.itemNumber = item;
         EXPECT_THAT(typist.page(), ElementsAre(expected));
     }
+
+    // The sample's two digit sets are alike; with a glyph map whose second set is the wide digits, the signed numbers
+    // and the digits take that set and the plain number the first.
+    std::vector<GlyphCode> map;
+    for (const char* digits : {"0123456789-+", "０１２３４５６７８９－＋"}) {
+        const std::vector<GlyphCode> set = listGlyphCodes(gameText(digits));
+        map.insert(map.end(), set.begin(), set.end());
+        map.resize(map.size() + kGlyphMapDigitSetSize - set.size());
+    }
+    const KernelNameTables twoSets = sample::require(parseKernelNameTables(sample::writeNameTables({}, map)));
+    Typist typist("{signed 01} {signed 02} {digits 03} {number 03}");
+    typist.context.nameTables = &twoSets;
+    typist.window.numbers = {-1, -12, 0, 7};
+    EXPECT_THAT(typist.page(), ElementsAre("－１２ ＋０ ７ 7"));
 }
 
 TEST(MessageWindow, TwoWindowsOfOneContextKeepTheirOwnNumbers)

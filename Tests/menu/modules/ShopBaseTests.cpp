@@ -1,6 +1,11 @@
 // The shop base's look-ups, its list pointer and scroll thumb, the faces' reveal and its questions.
+#include "Formats/MessageWriter.h"
 #include "ShopBaseRig.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
 #include "kernel/state/CharacterRecord.h"
+#include "text/TextAssets.h"
+#include "text/TextContext.h"
 
 #include <algorithm>
 
@@ -30,6 +35,21 @@ TEST(ShopBaseTest, NumbersBecomeFiveRightAlignedTextCodes)
     for (const Case& c : {Case{7, {kBlank, kBlank, kBlank, kBlank, 23}}, Case{10000, {17, 16, 16, 16, 16}},
                           Case{0, {kBlank, kBlank, kBlank, kBlank, 16}}, Case{305, {kBlank, kBlank, 19, 16, 21}}}) {
         EXPECT_EQ(numberToTextCodes(c.number), c.codes) << c.number;
+    }
+}
+
+// On the sample game's font and glyph map a row's price, written from x 140, ends by x 180, where the row's cart mark
+// stands, however many digits it has.
+TEST(ShopBaseTest, TheSamplesPricesEndWhereTheCartMarkStands)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    const TextAssets assets = sample::require(buildTextAssets(disc.image, disc.index, disc.executable));
+    ShopBaseRig rig;
+    rig.shop->services.text = {.font = &assets.font, .nameTables = &assets.nameTables};
+    for (const u32 price : {7u, 60u, 240u, 9999u, 99999u}) {
+        rig.shop->drawListRow(0, sample::gameText("Oak Club"), price, 129, 130);
+        EXPECT_LE(s32{rig.shop->rows[0].number.width}, 180 - 140) << price;
+        EXPECT_GT(s32{rig.shop->rows[0].number.width}, 0) << price;
     }
 }
 

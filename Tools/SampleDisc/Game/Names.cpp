@@ -13,8 +13,10 @@ namespace sample {
 
 std::vector<GlyphCode> makeGlyphMap()
 {
+    // Both digit sets are the narrow digits: the Menu writes its numbers from the second set into columns as wide as
+    // eight pixels to a digit (a shop's price runs from x 140 up to the cart's mark at 180).
     std::vector<GlyphCode> map;
-    for (const char* digits : {"0123456789-+", "０１２３４５６７８９－＋"}) {
+    for (const char* digits : {"0123456789-+", "0123456789-+"}) {
         const std::vector<GlyphCode> set = listGlyphCodes(gameText(digits));
         map.insert(map.end(), set.begin(), set.end());
         map.resize(map.size() + kGlyphMapDigitSetSize - set.size());
