@@ -1,3 +1,4 @@
+#include "Formats/MessageWriter.h"
 #include "Game/Actors.h"
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
@@ -52,6 +53,26 @@ protected:
     HeardSong music;
     RunningField field{sampleGameDisc(), sample::kSquareMap};
 };
+
+// Boarding names the hero. With the longest name the naming screen takes, nine W's, each of its three lines fits its
+// window, and the first runs on to "into the" rather than breaking after "climbs".
+TEST_F(Guardian, BoardingNamesEvenTheLongestNameOnLinesThatFitItsWindow)
+{
+    const Bytes longest = sample::gameText("WWWWWWWWW");
+    std::ranges::fill(field.kernel.gameState.name(0), 0);
+    std::ranges::copy(longest, field.kernel.gameState.name(0).begin());
+    field.leader().position = field.actor(kGuardian).position - LongVector{0, 0, 60 << 16};
+    ASSERT_OK(field.press(kClimbKey));
+    ASSERT_OK(field.step(120));
+    const auto open = std::ranges::find_if(field.state().messageWindows->windows,
+                                           [](const FieldMessageWindow& w) { return w.open && w.runtime; });
+    ASSERT_NE(open, field.state().messageWindows->windows.end()) << "no words on boarding";
+    const MessageWindow& words = *open->runtime;
+    ASSERT_EQ(words.lineCount(), 3);
+    for (s32 row = 0; row < 3; ++row)
+        EXPECT_LE(words.line(row).width, kPixelsPerTextUnit * words.width()) << row;
+    EXPECT_EQ(words.line(0).glyphs.size(), std::string_view("WWWWWWWWW climbs into the").size());
+}
 
 TEST_F(Guardian, StandsParkedInTheSquareWithItsLanternAndIdles)
 {

@@ -3,6 +3,7 @@
 // gate in the east one. A child plays beyond the well, Wren's iron guardian stands parked in the south east with its
 // lantern, and a greeter beside the way in tells a newcomer the keys.
 #include "Formats/LzssPacker.h"
+#include "Formats/MessageWriter.h"
 #include "Game/Actors.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
@@ -13,13 +14,18 @@
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
 #include "base/ByteReader.h"
+#include "text/codec/GameText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sample {
 namespace {
 
 using namespace square;
+
+/// The "more" arrow's room after a window's text, in the message table's units of 4 pixels.
+constexpr s32 kMoreArrowRoom = 2;
 
 constexpr s16 kEdge = 400;
 constexpr s16 kWallHeight = 96;
@@ -424,6 +430,19 @@ lanternAway:
                     riderBoundsScripts())});
 }
 
+/// Boarding names the hero, whom the player may have renamed. A window is sized to its text without the name, and a
+/// line that ran past it would push the first one away, so the window is as wide as the first line with the longest
+/// name the naming screen takes, nine of the widest letters, and room for the "more" arrow after it.
+Message boardingMessage()
+{
+    const std::string rest =
+        concat(" climbs into the\nguardian. ", buttonAndKeysOf(BindingAction::R2), " climbs\nout again.");
+    s32 width = 0;
+    for (const char* longest : {"MMMMMMMMM", "WWWWWWWWW"})
+        width = std::max(width, measureGameText(gameText(concat(longest, rest))).width);
+    return Message(concat("{name 00}", rest), static_cast<u8>(width + kMoreArrowRoom));
+}
+
 } // namespace
 
 void addSquare(DiscBuilder& disc)
@@ -467,18 +486,15 @@ void addSquare(DiscBuilder& disc)
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook),
                           makeGuardianSprite(), makeFigureSprite(kShopkeeperLook)};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
-    // Boarding names the hero, whom the player may have renamed, on a line short enough for the longest name: a
-    // window is sized to its text without the name, and a line that runs past it would push the first one away.
-    square.messages = {
-        "Have you seen the well? It goes\ndown forever, I think!",
-        "Inside the chest: a Mint Tonic.",
-        "The chest is empty.",
-        concat("{name 00} climbs\ninto the guardian.\n", buttonAndKeysOf(BindingAction::R2), " climbs out again."),
-        keysGuideText(),
-        "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
-        "Welcome! Buy, or sell me what\nyou can spare. On my list,\nright adds one to a cart.",
-        concat("The hound is beaten. The\nguardian stays to keep the\nsquare: ", buttonAndKeysOf(BindingAction::R2),
-               " climbs out.")};
+    square.messages = {"Have you seen the well? It goes\ndown forever, I think!",
+                       "Inside the chest: a Mint Tonic.",
+                       "The chest is empty.",
+                       boardingMessage(),
+                       keysGuideText(),
+                       "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
+                       "Welcome! Buy, or sell me what\nyou can spare. On my list,\nright adds one to a cart.",
+                       concat("The hound is beaten. The\nguardian stays to keep the\nsquare: ",
+                              buttonAndKeysOf(BindingAction::R2), " climbs out.")};
     // Its one battle: the iron hound, fought in the guardian, which no encounter brings.
     square.battles = Bytes(16 * 32 + 16, 0);
     const std::array<u8, 32> hound = ironHoundBattle();
