@@ -147,7 +147,7 @@ TEST(MovieDecoding, PicturesKeepTheirSamples)
     Sha1 opening;
     while (const auto frame = *pumpMovieSectors(reader, sound))
         opening.update(asBytes(digestOf(*decode(*frame))));
-    EXPECT_EQ(sha1Hex(opening.finish()), "b61ddb21525d16fb3c38f7f4defe33a0e4c5c031");
+    EXPECT_EQ(sha1Hex(opening.finish()), "50071192f104232c033ee8a9dbab739b0c1c8cc8");
 
     std::mt19937 random(5);
     std::vector<u16> codes;

@@ -35,6 +35,29 @@ struct MoviePlayback : testing::Test {
     std::unique_ptr<Program> program;
 };
 
+/// How much of the opening's gold title lies in the box of its n-th letter, 12 x 30 pixels from (30 + 19 n, 24).
+int titleInkOfLetter(const sample::MoviePicture& picture, int n)
+{
+    int ink = 0;
+    for (int y = 24; y < 54; ++y)
+        for (int x = 30 + 19 * n; x < 42 + 19 * n; ++x) {
+            const sample::Light& light = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+            ink += light.red > 200 && light.green > 170 && light.blue > 90 && light.blue < 200;
+        }
+    return ink;
+}
+
+// The title's letters all stand whole by the time the subtitle comes, so that no first letter stands alone over it.
+TEST(MovieTitle, StandsWholeWhenTheSubtitleComes)
+{
+    const sample::MoviePicture frame = sample::drawOpeningFrame(sample::kOpeningSubtitleFrame);
+    const int first = titleInkOfLetter(frame, 0); // the H
+    const int last = titleInkOfLetter(frame, 13); // the T
+    const int letterBefore = titleInkOfLetter(sample::drawOpeningFrame(sample::kOpeningFrames - 8), 13);
+    EXPECT_GT(first, 20);
+    EXPECT_GE(last, letterBefore * 9 / 10);
+}
+
 TEST_F(MoviePlayback, StaysInStepWithASlowAudioDeviceAndShowsItsSubtitle)
 {
     sound->core()->outputLatency = 0;

@@ -187,8 +187,10 @@ void drawTitle(Canvas& canvas, float time)
 {
     constexpr std::string_view kTitle = "HOMEWARD LIGHT";
     constexpr float kUnit = 3;
+    // The letters come in one after another as the picture has faded in from black, and all stand whole before the
+    // subtitle comes, so that no first letter stands alone over it.
     for (size_t n = 0; n < kTitle.size(); ++n) {
-        const float shown = ramp(time - 0.06f * n, 1.1f, 1.5f);
+        const float shown = ramp(time - 0.02f * n, 0.5f, 0.8f);
         const auto pointOf = [&](std::string_view digits) {
             return Point{30 + 19.0f * n + kUnit * (digits[0] - '0'), 36 - 6 * shown + kUnit * (digits[1] - '0')};
         };
@@ -196,7 +198,7 @@ void drawTitle(Canvas& canvas, float time)
             for (; line.size() >= 4; line.remove_prefix(2))
                 canvas.stroke(pointOf(line), pointOf(line.substr(2)), 1.3f, {255, 226, 150}, shown);
     }
-    const float half = 130 * ramp(time, 1.6f, 2.6f);
+    const float half = 130 * ramp(time, 1.1f, 2.1f);
     canvas.stroke({160 - half, 57}, {160 + half, 57}, 0.5f, {250, 170, 130}, half / 130);
 }
 

@@ -81,7 +81,8 @@ void addSubtitles(DiscBuilder& disc, s32 movie)
     palette.write<SubtitlePalette>({{{}, {24, 8, 8, 112}, {240, 250, 255, SubtitleColour::kOpaque}}});
     Bytes file = palette.take();
     const char* text = disc.discNumber() == 1 ? "One lamp can bring a boat home." : "And still the lamp burns on.";
-    const SubtitleSegment line = addSubtitleLine(file, outlinedLettering(text), 194, 16, kOpeningFrames - 6);
+    const SubtitleSegment line =
+        addSubtitleLine(file, outlinedLettering(text), 194, kOpeningSubtitleFrame, kOpeningFrames - 6);
 
     // The table names its file by record, and the first file of the first directory has a fixed one.
     disc.addFile(0, 1, std::move(file));

@@ -7,6 +7,8 @@ namespace sample {
 
 /// Frames count from 1.
 constexpr int kOpeningFrames = 66;
+/// The opening's subtitle comes in at this frame, once its title stands whole.
+constexpr int kOpeningSubtitleFrame = 16;
 
 constexpr u32 kFieldMovie = 0;
 constexpr int kFieldMovieFrames = 15;
