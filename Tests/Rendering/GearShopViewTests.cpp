@@ -97,6 +97,37 @@ struct GearShopView : PictureTest {
         return count;
     }
 
+    /// Every primitive of the sparkles and of the shop's corner sparkle that lies on one of the windows, each reaching
+    /// 8 pixels past its rectangle, over the given number of frames; with or without the triad.
+    int sparklesOnWindows(std::initializer_list<GameRect> windows, int count, bool withTriad = true)
+    {
+        int on = 0;
+        const auto check = [&](const std::vector<GpuPrimitive>& list) {
+            for (const GpuPrimitive& p : list) {
+                if (p.command == 0)
+                    continue;
+                const auto [left, right] =
+                    std::minmax({p.vertices[0].x, p.vertices[1].x, p.vertices[2].x, p.vertices[3].x});
+                const auto [top, bottom] =
+                    std::minmax({p.vertices[0].y, p.vertices[1].y, p.vertices[2].y, p.vertices[3].y});
+                for (const GameRect& w : windows)
+                    on += right > w.left - 8 && left < w.right + 8 && bottom > w.top - 8 && top < w.bottom + 8;
+            }
+        };
+        for (int frame = 0; frame < count; ++frame) {
+            frames(1);
+            const GearShopModule::Decorations& d = shop->decorations;
+            for (const auto& list : d.triad)
+                if (withTriad)
+                    check(list);
+            for (const auto& emitter : d.emitters)
+                check(emitter.list);
+            check(d.flash.list);
+            check(shop->cursorSprite);
+        }
+        return on;
+    }
+
     /// One press, then the frames it takes to answer.
     void press(PadButtons buttons, int after)
     {
@@ -172,6 +203,18 @@ TEST_F(GearShopView, TheMendQuestionCoversNoPartOfTheGuardian)
     // The question's window (66, 70), 192 x 64, shows its own fill and words only; the gear stands above it.
     EXPECT_EQ(countIn(image, {74, 78, 250, 126}, isLitPlate), 0);
     EXPECT_GT(countIn(image, {130, 0, 190, 60}, isLitPlate), 1000);
+    // Nor does a sparkle lie on the question's window or on the money's (162, 166), 96 x 20.
+    EXPECT_EQ(sparklesOnWindows({{66, 70, 258, 134}, {162, 166, 258, 186}}, 120), 0);
+}
+
+// While a list is open, the sparkles keep off the list's window (12, 42), 196 x 116, and its description's (32, 14),
+// 252 x 20. The triad is left out: the shop first draws it at (24, 110), on the list, whatever the places it moves to.
+TEST_F(GearShopView, TheSparklesKeepOffTheListsWindows)
+{
+    frames(40);
+    press(PadButton::Cross, 30);
+    press(PadButton::Cross, 10);
+    EXPECT_EQ(sparklesOnWindows({{12, 42, 208, 158}, {32, 14, 284, 34}}, 120, false), 0);
 }
 
 } // namespace

@@ -248,14 +248,14 @@ GearShopLayout sampleLayout()
     }
     for (size_t k = 0; k < layout.motionPick.size(); ++k)
         layout.motionPick[k] = static_cast<u8>(k);
-    // The sparkles rise about the gear as it stands for the service, above the question's window, and the triad falls
-    // at the screen's left edge, clear of it.
-    layout.emitterX = {128, 188};
-    layout.emitterY = {{{14, 22, 30, 38, 46, 54}, {10, 18, 26, 34, 42, 50}}};
-    layout.flashX = {120, 140, 160, 180, 150, 130};
-    layout.flashY = {16, 40, 10, 32, 24, 50};
+    // The sparkles rise along the screen's right edge and the triad falls at its bottom left, where no window of the
+    // lists or of the service stands.
+    layout.emitterX = {302, 312};
+    layout.emitterY = {{{200, 186, 172, 158, 144, 130}, {194, 180, 166, 152, 138, 124}}};
+    layout.flashX = {304, 310, 306, 312, 302, 308};
+    layout.flashY = {206, 150, 178, 122, 192, 136};
     layout.triadX = {8, 16, 24, 8, 16, 24};
-    layout.triadY = {110, 100, 90, 90, 110, 100};
+    layout.triadY = {190, 186, 182, 182, 190, 186};
     layout.panelFrames.fill(static_cast<s16>(kNoParts));
     const std::array<std::array<s16, 3>, 5> panel{{{static_cast<s16>(kHpLabel), 16, 50},
                                                    {static_cast<s16>(kSlash), 86, 50},
@@ -405,7 +405,9 @@ IndexedPicture drawGearShopPage(std::map<u16, std::vector<SheetPart>>& frames)
     addLabels(page, frames, kWorkLabels, true, {"Armor", "Frame", "Engine", "Service"});
     frames[kSlash] = {page.add(lettering("/", White))};
     frames[kPowerLabel] = {page.add(smallLettering("PW", Gold), 0, kSmallDown)};
-    frames[kCursorFrame] = {page.add(sparkle(9, Glow), -4, -4)};
+    // The gear shop draws this sparkle at (264, 24), where the lists' description window ends: it stands to the right
+    // of that window's frame.
+    frames[kCursorFrame] = {page.add(sparkle(9, Glow), 30, -4)};
     frames[kFirstSparkFrame] = {page.add(sparkle(5, Spark), -2, -2)};
     frames[kFirstSparkFrame + 1] = {page.add(sparkle(7, Glow), -3, -3)};
     for (u16 k = 0; k < kFlashFrames; ++k) {
