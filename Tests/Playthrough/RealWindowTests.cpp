@@ -86,6 +86,42 @@ TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
     EXPECT_NE(second.find("Now running the Menu program", loaded), std::string::npos) << second;
 }
 
+// Closed by its frame's button, destroyed by another program, or killed with its connection to the server, the window
+// ends the game as a quit does: with status 0, nothing from Xlib, and a line in the log that says why.
+TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
+{
+    const TemporaryFolder folder;
+    const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
+    const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
+    folder.write("data/Corvath/States/Slot 1.state", stateOnTheSquare());
+    const std::string output =
+        runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "' CLOSE='",
+                                    (buildFolder() / "bin/closewindow").string(), "'", kHands, R"sh(
+        window() { xdotool search --name '^Corvath$'; }
+        ended() { wait $game; echo "status $?"; mv $log "$1.log"; }
+        play "$CORVATH" "-Games=$GAMES"
+        "$CLOSE" $(window)
+        ended closed
+
+        play "$CORVATH" "-Games=$GAMES"
+        xdotool windowclose $(window)
+        ended destroyed
+
+        play "$CORVATH" "-Games=$GAMES"
+        xdotool windowkill $(window)
+        ended killed)sh"));
+    const std::string errors = readText(folder / "errors");
+    EXPECT_EQ(output, "status 0\nstatus 0\nstatus 0\n") << errors;
+    EXPECT_THAT(errors, testing::Not(testing::HasSubstr("X Error")));
+    EXPECT_THAT(errors, testing::Not(testing::HasSubstr("X connection")));
+    for (const char* name : {"closed.log", "destroyed.log", "killed.log"})
+        EXPECT_THAT(readText(folder / name), testing::Not(testing::HasSubstr("Error:"))) << name;
+    EXPECT_THAT(readText(folder / "destroyed.log"),
+                testing::HasSubstr("Another program destroyed the window, so the game ends"));
+    EXPECT_THAT(readText(folder / "killed.log"),
+                testing::HasSubstr("The display's server closed its connection, so the game ends"));
+}
+
 // Installed as the README says, with the sample's discs in its Games and a Portable folder beside the executable, and
 // then moved: from its new place it finds its content and the discs, plays, and the Menu saves to the card there.
 TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolder)

@@ -18,6 +18,8 @@ public:
     SdlSubsystem& operator=(const SdlSubsystem&) = delete;
 
     bool started() const { return started_; }
+    /// Leaves the subsystem started until the process ends, for when taking it down cannot finish.
+    void abandon() { started_ = false; }
 
 private:
     Uint32 flags_;

@@ -1,6 +1,8 @@
 #include "Platform/Window/Window.h"
 
+#include "Platform/System/Log.h"
 #include "Platform/System/SdlSubsystem.h"
+#include "Platform/Window/X11WindowWatch.h"
 
 #include <cstdlib>
 #include <set>
@@ -77,8 +79,15 @@ Window::~Window()
 {
     if (context_)
         SDL_GL_DeleteContext(context_);
+    // A server that killed us has taken the window with it, and SDL would wait for ever on its answer while it takes
+    // the window down. The process is about to end, which frees the rest.
+    if (watch_ && watch_->disconnected()) {
+        video_->abandon();
+        return;
+    }
     if (window_)
         SDL_DestroyWindow(window_);
+    watch_.reset();
 }
 
 Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size size)
@@ -96,6 +105,7 @@ Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size si
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->window_)
         return Error{std::string("a window with OpenGL cannot be opened (") + SDL_GetError() + ")"};
+    window->watch_ = std::make_unique<X11WindowWatch>(window->window_);
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_)
         return Error{"the graphics driver does not offer OpenGL 4.5"};
@@ -171,7 +181,16 @@ std::vector<Size> Window::displayModes() const
 
 void Window::swap()
 {
-    SDL_GL_SwapWindow(window_);
+    if (!watch_->lost())
+        SDL_GL_SwapWindow(window_);
+    if (watch_->lost() && !quitAsked_) {
+        LogPlatform.log(watch_->disconnected() ? "The display's server closed its connection, so the game ends"
+                                               : "Another program destroyed the window, so the game ends");
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        quitAsked_ = true;
+    }
 }
 
 double Window::shortestFrame() const

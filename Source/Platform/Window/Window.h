@@ -13,6 +13,7 @@ struct SDL_Window;
 namespace platform {
 
 class SdlSubsystem;
+class X11WindowWatch;
 
 class Window {
 public:
@@ -39,7 +40,8 @@ public:
     /// The display's modes as it lists them: a size appears once for each refresh rate.
     std::vector<Size> displayModes() const;
 
-    /// Shows what was drawn, waiting for the vertical blank where the driver can.
+    /// Shows what was drawn, waiting for the vertical blank where the driver can. A window that another program has
+    /// destroyed shows nothing, and asks once for a quit, as a window closed by its frame's button does.
     void swap();
     /// The seconds that a frame should last at least, for when `swap` does not wait.
     double shortestFrame() const;
@@ -51,7 +53,9 @@ private:
     std::unique_ptr<SdlSubsystem> video_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::unique_ptr<X11WindowWatch> watch_;
     bool vsync_ = false;
+    bool quitAsked_ = false;
 };
 
 } // namespace platform
