@@ -1,5 +1,7 @@
 #include "HudFixture.h"
 
+#include <gmock/gmock.h>
+
 namespace corvath::test {
 namespace {
 
@@ -56,6 +58,8 @@ TEST_F(RingTest, APageWithTwoListsLaysEachIntoTheRunItsOwnByteNames)
     EXPECT_EQ(piece(1).vertices[0].x, 12);
     EXPECT_EQ(piece(50).vertices[0].x, 30);
     EXPECT_EQ(piece(52).vertices[0].x, 34);
+    EXPECT_EQ(piece(52).vertices[3].x, 34 + 8) << "each piece is drawn at its own size";
+    EXPECT_EQ(piece(52).vertices[3].y, 40 + 8);
     EXPECT_FALSE(bridge.isBusy());
 }
 
@@ -67,6 +71,12 @@ TEST_F(RingTest, AGroupedEntryGreysOnlyWhileTheMembersBlockWordIsSet)
     EXPECT_EQ(piece(50).vertices[0].colour, Rgb::grey(16));
     EXPECT_EQ(piece(50).command, 0x2E);
     EXPECT_EQ(piece(51).vertices[0].colour, Rgb::grey(0x78));
+    // Groups begin at 0x2000: below it an entry greys by its own flags alone, whatever the block words hold.
+    kernel.input.commandWords[1].fill(1);
+    pageOfList({{30, 0, 0, 0x1FFF}, {31, 0, 0, 0x2000}});
+    bridge.runCommand(4, 1, 0);
+    EXPECT_EQ(piece(50).vertices[0].colour, Rgb::grey(0x7F));
+    EXPECT_EQ(piece(51).vertices[0].colour, Rgb::grey(16));
 }
 
 TEST_F(RingTest, ASubstitutedEntryDrawsTheSlotsFrameAndNothingFor255)
@@ -79,6 +89,17 @@ TEST_F(RingTest, ASubstitutedEntryDrawsTheSlotsFrameAndNothingFor255)
     EXPECT_EQ(hud().frameSubstitutions[2].bytes[8], 0x10);
     EXPECT_EQ(hud().frameSubstitutions[2].bytes[15], 0x23);
     EXPECT_EQ(hud().frameSubstitutions[1].bytes[8], 0x00);
+    EXPECT_EQ(hud().frameSubstitutions[2].bytes[16], 0) << "the record past its two words is left to command 32";
+    // A member whose combo set is past the table's sixteen rows takes none of them.
+    tables().pointedWords.fill({9, 9, 9, 9, 9, 9, 9, 9});
+    kernel.combatants[0].character = 16;
+    openWithParty({3, 4, 7});
+    EXPECT_THAT(std::span(hud().frameSubstitutions[0].bytes).first(8), ::testing::Each(0));
+    EXPECT_EQ(hud().frameSubstitutions[2].bytes[0], 9);
+    tables().pointedWords[4] = {0, 0, 0, 0, 0, 40, 255, 0};
+    openWithParty({3, 4, 7});
+    // Frame 255 is a frame of the sheet too; only the substitution's 255 draws nothing.
+    resources.sheet.setFrame(255, {sheetPart(0, 0)});
     pageOfList({{0x4005, 0, 0, 0}, {0x4006, 0, 0, 0}});
     bridge.runCommand(4, 2, 0);
     ASSERT_EQ(hud().commandRing.secondCount, 1);
@@ -120,6 +141,10 @@ TEST_F(RingTest, EveryPageUpTo25AndSlotUpTo2IsLaidOutAndTheRestIsFaultThree)
     kernel.input.menuKind = 26;
     bridge.runCommand(4, 0, 0);
     EXPECT_EQ(bridge.faultCode(), 3);
+    openWithParty({3, 4, 5});
+    kernel.input.menuKind = 0;
+    bridge.runCommand(4, 3, 0);
+    EXPECT_EQ(bridge.faultCode(), 3) << "slot 3";
 }
 
 TEST_F(RingTest, ARunPastOneOrAListPast18IsFaultThree)
@@ -151,7 +176,10 @@ TEST_F(RingTest, EachFadeDimsTheRingBySixteenUntilBlack)
 
 TEST_F(RingTest, TheRingIsDrawnWhileTheKernelShowsIt)
 {
-    pageOfList({{30, 0, 0, 0}, {31, 0, 0, 0}});
+    pageOfList({{30, 0, 0, 0}});
+    tables().pointedPairsFirst[7] = 0x0100;
+    tables().pointedPairsSecond[7] = 0x0403;
+    tables().commandRings[4] = {{31, 0, 0, 0}};
     bridge.runCommand(4, 0, 0);
     const auto ringPieces = [&] {
         return std::ranges::count_if(list.primitives, [](const GpuPrimitive& p) { return p.vertices[0].u >= 8 * 30; });
@@ -161,6 +189,10 @@ TEST_F(RingTest, TheRingIsDrawnWhileTheKernelShowsIt)
     kernel.hudBytes.ringShown = 1;
     frame();
     EXPECT_EQ(ringPieces(), 2);
+    for (const GpuPrimitive& piece : list.primitives)
+        if (piece.vertices[0].u >= 8 * 30) {
+            EXPECT_EQ(piece.key, 0u) << "the ring is drawn in the HUD's own order";
+        }
 }
 
 TEST_F(HudTest, TheChosenArrowsPulseBetweenDarkAndBrightRed)

@@ -24,6 +24,10 @@
 #include "text/overrides/MessageTextFile.h"
 #include "text/tables/MessageTable.h"
 
+#include <iterator>
+#include <map>
+#include <set>
+
 namespace corvath::test {
 namespace {
 
@@ -821,6 +825,45 @@ TEST_F(SampleHud, TheRingOnFootStandsClearOfThePartysPanels)
             }
             EXPECT_EQ(firstOverlap(inked), "") << "page " << page;
         }
+    }
+}
+
+// The ring's mark stands on the name of the command under the cursor, each command of a ring in its own place but
+// the items': the items behind the items are the same list, and share their name, so that a press between the two
+// leaves the mark where it is.
+TEST_F(SampleHud, TheRingsMarkStandsOnItsCommandsNameAndEachCommandHasItsOwnPlaceButTheItems)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    const HudProgramTables& tables = resources->hudTables;
+    constexpr u16 kMark = 82;
+    const auto isCommandLabel = [](u16 type) { return type >= 30 && type <= 39; };
+    // The near four and the four behind them, right, down, left and up; the items are the second of each four.
+    struct Ring {
+        std::array<size_t, 8> pages;
+        size_t items, itemsBehind;
+    };
+    for (const Ring& ring : {Ring{{1, 2, 3, 4, 7, 8, 9, 10}, 2, 8}, Ring{{16, 17, 18, 19, 21, 22, 23, 24}, 17, 22}}) {
+        std::map<size_t, std::pair<int, int>> marks;
+        for (const size_t page : ring.pages) {
+            SCOPED_TRACE(::testing::Message() << "page " << page);
+            std::vector<CommandRingEntry> entries;
+            for (const int list : {tables.pointedPairsSecond[page] & 255, tables.pointedPairsSecond[page] >> 8})
+                if (list < static_cast<int>(kCommandRingLists))
+                    std::ranges::copy(tables.commandRings[static_cast<size_t>(list)], std::back_inserter(entries));
+            const auto mark = std::ranges::find(entries, kMark, &CommandRingEntry::type);
+            ASSERT_NE(mark, entries.end()) << "no mark";
+            EXPECT_EQ(std::ranges::count(entries, kMark, &CommandRingEntry::type), 1);
+            EXPECT_TRUE(std::ranges::any_of(entries, [&](const CommandRingEntry& entry) {
+                return isCommandLabel(entry.type) && entry.x == mark->x && entry.y == mark->y;
+            })) << "the mark stands on no command's name";
+            marks[page] = {mark->x, mark->y};
+        }
+        EXPECT_EQ(marks[ring.items], marks[ring.itemsBehind]);
+        std::set<std::pair<int, int>> places;
+        for (const auto& [page, place] : marks)
+            places.insert(place);
+        EXPECT_EQ(places.size(), 7u) << "two commands share a place";
     }
 }
 
