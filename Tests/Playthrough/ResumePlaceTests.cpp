@@ -4,15 +4,20 @@
 // world map's Menu it comes in by the way in by which it came onto that map, the way in that the field stores with
 // its place.
 #include "Game/Actors.h"
+#include "Game/Figures.h"
+#include "Game/Guardian.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "Playthrough/Harness/StoryMenu.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "base/Strings.h"
+#include "field/actors/ActorSprites.h"
 #include "field/state/ActorSlot.h"
 #include "fieldprogram/FieldProgram.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/GameState.h"
@@ -161,10 +166,74 @@ TEST_P(ResumePlace, TheLoadedGameGoesOnOnTheMapWhereItWasSavedWithTheFriendsAbou
         EXPECT_LE(std::abs(friendAt.x - x) + std::abs(friendAt.z - z), kFriendsReach);
 }
 
+/// The actors that stand on the square in the guardian's sprite: the parked guardian, or Wren while he rides it.
+std::vector<u32> guardiansStanding(const FieldState& field)
+{
+    const Bytes guardian = sample::makeGuardianSprite();
+    std::vector<u32> standing;
+    for (u32 actor = 0; actor < field.actorSlots.size(); ++actor) {
+        const SpriteObject* const sprite = actorSpriteObject(field, actor);
+        if (sprite && sprite->primaryFile && sprite->primaryFile->bytes == guardian &&
+            !field.actorSlots[actor].isHidden())
+            standing.push_back(actor);
+    }
+    return standing;
+}
+
+// A game saved while Wren rides the guardian keeps him aboard in the game state and the story: loaded on the field, he
+// is seated in it again where he stood, and climbs out of it as he would have, leaving one guardian behind him.
+class ResumeAboard : public ResumePlace {};
+
+TEST_P(ResumeAboard, AGameSavedAboardTheGuardianGoesOnWithWrenSeatedInIt)
+{
+    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x, sample::kGuardianParking.z - 60, 12));
+    game.tap(platform::Key{"Four"});
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    game.runSeconds(0.5);
+    ASSERT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
+    game.hold(Left, 0.4);
+    ASSERT_NO_FATAL_FAILURE(saveHere());
+    const s32 x = leaderOf(game).x(), z = leaderOf(game).z();
+    if (GetParam() == LoadedFrom::StartScreen) {
+        game.quit();
+        game.start();
+        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+        ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game));
+    } else {
+        ASSERT_TRUE(walkTo(game, kSavedX, -250));
+        game.tap(kMenuKey);
+        ASSERT_TRUE(loadFromTheMenu());
+    }
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1.5);
+    const auto wrenAboard = [&] {
+        return sample::hasStoryFlag(fieldOf(game).variables, sample::StoryFlag::WrenAboard);
+    };
+    const u32 wren = fieldOf(game).party.leader;
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
+    EXPECT_TRUE(wrenAboard()) << "the story forgets that Wren is aboard";
+    EXPECT_EQ(leaderOf(game).x(), x);
+    EXPECT_EQ(leaderOf(game).z(), z);
+    EXPECT_EQ(guardiansStanding(fieldOf(game)), std::vector<u32>{wren}) << "Wren is not seated in the one guardian";
+    game.savePicture(concat("resume-aboard-", nameOf(GetParam())));
+
+    game.tap(platform::Key{"Four"});
+    game.runSeconds(0.5);
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0) << "Wren does not climb out";
+    EXPECT_FALSE(wrenAboard());
+    EXPECT_FALSE(fieldOf(game).actorSlots[wren].isHidden()) << "Wren is hidden once out";
+    EXPECT_EQ(guardiansStanding(fieldOf(game)), std::vector<u32>{sample::square::Guardian})
+        << "the guardian does not stand alone where Wren left it";
+    game.savePicture(concat("resume-aboard-out-", nameOf(GetParam())));
+}
+
 std::string testName(const testing::TestParamInfo<LoadedFrom>& info)
 {
     return nameOf(info.param);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ResumeAboard, testing::Values(LoadedFrom::StartScreen, LoadedFrom::FieldMenu), testName);
 
 INSTANTIATE_TEST_SUITE_P(, ResumePlace,
                          testing::Values(LoadedFrom::StartScreen, LoadedFrom::FieldMenu, LoadedFrom::WorldMapMenu,

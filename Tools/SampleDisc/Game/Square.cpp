@@ -279,11 +279,17 @@ whereParked:
 ; Wren is aboard while its flag is set. The chest's flag and the keeper's share its word. Boarding brings the
 ; guardian to where Wren stands for a moment, so that he steps into it there; then the empty guardian goes back to
 ; wait out of his way where it was parked, and he climbs out beside it there. A guardian parked on another map keeps
-; no watch here: it lights no lantern, where its place is cleared to, and nobody boards it.
+; no watch here: it lights no lantern, where its place is cleared to, and nobody boards it. A game saved with Wren
+; aboard and loaded keeps him aboard only in the game state, as a loaded state does: he is set on foot and climbs in
+; again where he stands.
     Call whereParked
     If var[418] == #)",
                     kSquareMap, R"( else guardianAwayIdle
     Call lightLantern
+    IfFlag )",
+                    flagText(StoryFlag::WrenAboard), R"( guardianWatch
+    ClearSlotInGear #0
+    Call seatRider
 guardianWatch:
     ClearButtonLatch
     Call standFirm
