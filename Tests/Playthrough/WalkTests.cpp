@@ -608,6 +608,29 @@ TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
     }
 }
 
+// Walked up to the meadow's north fence anywhere along it, from the gate's way in to short of the shepherd, and beside
+// the warden, who keeps it, the hero stops with his whole body in front of its line, where the camera sees the fence
+// beyond him and its rail is not drawn over him.
+TEST(Furniture, TheHeroStopsWithHisWholeBodyInFrontOfTheMeadowsNorthFence)
+{
+    constexpr s32 kRadius = 16, kFenceZ = 120;
+    for (const s32 x : {-270, -200, 0, 160}) {
+        SCOPED_TRACE(x);
+        Playthrough game({.window = false});
+        game.writeSettings("balance.encounters = none\n");
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        ASSERT_TRUE(walkIntoTheMeadow(game));
+        game.runSeconds(1);
+        ASSERT_TRUE(walkTo(game, x, 0, 8));
+        game.hold(Up, 2);
+        game.runSeconds(0.5);
+        const s32 gap = kFenceZ - leaderOf(game).z();
+        EXPECT_GE(gap, kRadius) << "the hero stands in the fence";
+        EXPECT_LT(gap, kRadius + 12) << "the hero stops far from the fence";
+    }
+}
+
 // A loaded state has none of the effects that were alight when it was saved, and keeps Wren aboard only in the game
 // state: the square's own scripts light the lantern again, or seat Wren in the guardian where he stands.
 TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainOrPutsWrenBackAboard)

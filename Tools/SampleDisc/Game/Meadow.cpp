@@ -34,13 +34,24 @@ constexpr s16 kFieldTile = 128;
 
 enum Sprite : u32 { ShepherdSprite, BanditSprite, WardenSprite, SpriteCount };
 
+Cell meadowCell(s16 x0, s16 z0, s16, s16)
+{
+    const bool path = z0 == -kPathHalfWidth;
+    const bool spur = x0 == kSpurWest && z0 >= kStileZ - kStileHalfWidth && z0 < -kPathHalfWidth;
+    return {Cell::Shape::Flat, 0, path || spur ? Material::Cobbles : Material::Grass};
+}
+
 const FloorPlan kPlan{.xs = {-320, -160, 0, 160, kSpurWest, 320},
-                      .zs = {-120, kStileZ - kStileHalfWidth, kStileZ + kStileHalfWidth, -40, 40, 120},
-                      .cellAt = [](s16 x0, s16 z0, s16, s16) -> Cell {
-                          const bool path = z0 == -kPathHalfWidth;
-                          const bool spur = x0 == kSpurWest && z0 >= kStileZ - kStileHalfWidth && z0 < -kPathHalfWidth;
-                          return {Cell::Shape::Flat, 0, path || spur ? Material::Cobbles : Material::Grass};
-                      }};
+                      .zs = {-120, kStileZ - kStileHalfWidth, kStileZ + kStileHalfWidth, -40, 40, kHalfDepth},
+                      .cellAt = meadowCell};
+/// The floor that the party walks on ends a body's radius short of the north fence: the field stops a walker's middle
+/// a little short of the floor's end, so his whole body stands in front of the fence, which the camera sees beyond
+/// him, and its rail is never drawn across him. The south fence stands in front of him and the others beside him, so
+/// they keep the floor to their lines, and the gate and the stile in them are reached as before.
+const FloorPlan kWalkedPlan{
+    .xs = kPlan.xs,
+    .zs = {-120, kStileZ - kStileHalfWidth, kStileZ + kStileHalfWidth, -40, 40, kHalfDepth - kFigureRadius},
+    .cellAt = meadowCell};
 
 /// Stone steps up to the fence's top on either side of it, between two posts that stand taller than the fence and
 /// than a man, with a worn plank over the top, and beyond it a sandy road on over the island: seen from anywhere in
@@ -224,6 +235,7 @@ void addMeadow(DiscBuilder& disc)
     placeActor(actors, WardenReach, talkReachAt(kWardenPlace));
 
     MapArt meadow = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    meadow.walkmesh = withCameraLayer({makeWalkmeshLayer(kWalkedPlan.faces())}, {0}, kDefaultCameraReach);
     meadow.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kBanditLook),
                           makeFigureSprite(kWardenLook)};
     meadow.spriteSlots = spriteSlotsFor(SpriteCount);
