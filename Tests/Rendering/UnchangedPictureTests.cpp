@@ -8,6 +8,7 @@
 // there for a person to look at.
 #include "Pictures.h"
 #include "Platform/Image/ImageFile.h"
+#include "Rendering/WorldMap/WorldMapPicture.h"
 #include "Screens/ProgramPictures.h"
 #include "Support/HeldPrograms.h"
 #include "Support/Results.h"
@@ -20,6 +21,7 @@
 #include "kernel/settings/PlayerSettings.h"
 #include "worldmaprunner/WorldMapProgram.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -92,16 +94,16 @@ const std::map<std::string, std::string, std::less<>> kRecorded{
     {"world-map/upscaled-no-anti-aliasing", "81bd6064a59f4a768f4252c1ba47b5d56ffd79ad"},
     {"world-map/wide", "ef885b40508d280367b38683d5f21b6c0c8e7c4f"},
     {"world-map/wide-painters-order", "5d56ea426baec9c43dbcae96a8a8e718befdf89c"},
-    {"world-map-menu/defaults", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/no-anti-aliasing", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/supersampling", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/painters-order", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/per-pixel", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/crisp-and-upscaled", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/bilinear", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/upscaled-no-anti-aliasing", "9469ef5510bbb670feb230a29c0b007a020af12e"},
-    {"world-map-menu/wide", "3df8d7d6a56396f2628626f026e6fd38ef0f444c"},
-    {"world-map-menu/wide-painters-order", "3df8d7d6a56396f2628626f026e6fd38ef0f444c"},
+    {"world-map-menu/defaults", "bcc62600efa2f45e04d813562f2fa9132b2c857d"},
+    {"world-map-menu/no-anti-aliasing", "ac8ac7da94b869c64abda2594c713c984a9a893f"},
+    {"world-map-menu/supersampling", "5884fb1042cd1116d13d452cf3e94e7929f94c2b"},
+    {"world-map-menu/painters-order", "bcc62600efa2f45e04d813562f2fa9132b2c857d"},
+    {"world-map-menu/per-pixel", "bcc62600efa2f45e04d813562f2fa9132b2c857d"},
+    {"world-map-menu/crisp-and-upscaled", "b460a81063a319c3ea497a07c27af04406601716"},
+    {"world-map-menu/bilinear", "4385408e81d43f9f7baadf21a7d4fe89949e16db"},
+    {"world-map-menu/upscaled-no-anti-aliasing", "64b68ec131bfc0916540cbdf34d6118b3f85a56f"},
+    {"world-map-menu/wide", "6b47a676fbdda6b545601f176724e574e8f4fb37"},
+    {"world-map-menu/wide-painters-order", "6b47a676fbdda6b545601f176724e574e8f4fb37"},
     {"battle/defaults", "0d21a84c434eb4e7b183bf1ee40ee33565ef008f"},
     {"battle/no-anti-aliasing", "a2c293f9cc10d3a03b72266c8f40381c3c9963f6"},
     {"battle/supersampling", "8bfefb6cc5f33b7b703c3a778f1dfe6bd72de055"},
@@ -209,8 +211,6 @@ struct MenuOver {
     HeldMoment moment;
     std::string_view name;
     std::function<Vram&(BootedGame&)> vramOf;
-    /// Whether its picture changes under the Menu with its VRAM: the world map is drawn black there.
-    bool seenUnder;
 };
 
 struct HeldMenuOver : HeldMenu, ::testing::WithParamInterface<MenuOver> {};
@@ -236,7 +236,7 @@ TEST_P(HeldMenuOver, IsDrawnAgainWhenItsVramChanges)
     GetParam().vramOf(game).writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
     pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
     const platform::Image after = draw(*pictures);
-    EXPECT_EQ(after.rgba != before.rgba, GetParam().seenUnder);
+    EXPECT_NE(after.rgba, before.rgba);
 
     FProgramPictures fresh(nullptr, gpu().maxTextureSize(), nullptr);
     fresh.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
@@ -248,29 +248,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuOver{HeldMoment::Menu, "Field",
                                [](BootedGame& game) -> Vram& {
                                    return const_cast<FieldSceneState&>(game.runner->fieldProgram()->scene()).vram;
-                               },
-                               true},
+                               }},
                       MenuOver{HeldMoment::WorldMapMenu, "WorldMap",
                                [](BootedGame& game) -> Vram& {
                                    return const_cast<WorldMapDrawing&>(*game.runner->worldMapProgram()->drawing()).vram;
-                               },
-                               false}),
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(HeldMenuOver, ShowsNothingOfItThroughAWindow)
+/// Under its Menu the world map is drawn as the frame records hold it, once for each picture: the Menu's subtractive
+/// grey of 0x80 darkens it once, and a window's fill of grey 0x68 is laid over that at half.
+TEST_F(HeldMenu, TheWorldMapShowsThroughAWindowDarkenedOnceByTheMenu)
 {
-    ASSERT_NO_FATAL_FAILURE(hold(GetParam().moment));
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMapMenu));
     const platform::Image image = draw(*pictures);
-    // The money box's inner part left of its figures, over the world map's small map: the window's fill is grey 0x68
-    // at half over the black beneath.
-    constexpr int kBlackBeneath = 0x68 / 2, kNear = 1;
+    const WorldMapProgram& program = *held.game().runner->worldMapProgram();
+    const FieldSettings& settings = held.game().kernel->settings().field;
+    FWorldMapPicture alone(nullptr, gpu().maxTextureSize());
+    alone.AfterCoreFrame(settings, program, true, nullptr);
+    const platform::Image beneath = render(*alone.MakePicture(settings, program, 1), kWindow);
+    constexpr int kDarkening = 0x80, kFill = 0x68, kNear = 2;
     const int scale = kWindow.width / 320;
-    for (int y = 180 * scale; y < 192 * scale; ++y)
-        for (int x = 216 * scale; x < 262 * scale; ++x) {
-            const u8* pixel = &image.rgba[static_cast<size_t>((y * image.size.width + x) * 4)];
-            for (int channel = 0; channel < 3; ++channel)
-                ASSERT_NEAR(pixel[channel], kBlackBeneath, kNear) << "at " << x << ", " << y;
+    int brighterThanTheFill = 0;
+    // The money box's inner part left of its figures.
+    for (int y = 180 * scale; y < 192 * scale; y += 3)
+        for (int x = 216 * scale; x < 262 * scale; x += 3) {
+            const size_t at = static_cast<size_t>((y * image.size.width + x) * 4);
+            for (size_t channel = 0; channel < 3; ++channel) {
+                const int under = std::max(beneath.rgba[at + channel] - kDarkening, 0);
+                ASSERT_NEAR(image.rgba[at + channel], (under + kFill) / 2, kNear) << "at " << x << ", " << y;
+                brighterThanTheFill += under > 2 * kNear;
+            }
         }
+    EXPECT_GT(brighterThanTheFill, 0) << "nothing beneath the box is bright enough to show through it";
 }
 
 /// Prompts show the player's bindings in one style, which changes as the player takes up another device.

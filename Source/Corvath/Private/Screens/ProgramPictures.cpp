@@ -29,9 +29,6 @@ void FollowNotice(std::optional<ScreenFollower>& follower, const BootNotice* not
 
 /// The title's map shows our name and version, fading with its picture; 0 hides it.
 constexpr s32 kTitleMap = 490;
-/// A fade quad's semi-transparency mode that subtracts its grey, and the grey that leaves nothing.
-constexpr u32 kSubtractiveFade = 2;
-constexpr s32 kWholeFade = 255;
 
 s32 VersionLabelLevel(const FieldProgram& field, bool underMenu)
 {
@@ -180,12 +177,7 @@ FScreenPicturePtr FProgramPictures::WorldMapUnderMenu(const Kernel& kernel, cons
                                     .FadeBlend = worldMap.fade().blend};
     if (worldMapUnderMenu_ && key == worldMapUnderMenuKey_)
         return worldMapUnderMenu_;
-    // The game draws the Menu over the picture that its fade to the Menu left, without clearing it, and the Menu's
-    // subtractive darkening lands on it again every frame: within two frames nothing of the world map is left to show
-    // through the Menu's half-transparent windows, as nothing of the field is after its fade to black. It is drawn as
-    // black as that.
-    const WorldMapScreenFade leftBy{WorldMapScreenFade::kOverOwnPicture, kWholeFade, kSubtractiveFade};
-    const FScreenPicturePtr under = worldMapPicture_.MakePicture(kernel.settings().field, worldMap, 1, leftBy);
+    const FScreenPicturePtr under = worldMapPicture_.MakePicture(kernel.settings().field, worldMap, 1);
     worldMapUnderMenu_ = under && TexturesStay() ? std::make_shared<FStillPicture>(under) : nullptr;
     worldMapUnderMenuKey_ = key;
     return worldMapUnderMenu_ ? worldMapUnderMenu_ : under;

@@ -77,14 +77,14 @@ void FWorldMapPicture::AfterCoreFrame(const FieldSettings& settings, const World
 }
 
 void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSettings& settings,
-                                const WorldMapProgram& program, const WorldMapScreenFade& fade, float fraction)
+                                const WorldMapProgram& program, float fraction)
 {
     const RenderFrame* frame = program.currentFrameRecord();
     picture.bScene = frame != nullptr;
     if (!frame)
         return;
     // The world map's own picture under a fade is drawn as it was last made.
-    const bool still = fade.kind == WorldMapScreenFade::kOverOwnPicture;
+    const bool still = program.fade().kind == WorldMapScreenFade::kOverOwnPicture;
     const RenderFrame* previous = still ? nullptr : program.previousFrameRecord();
     if (previous)
         frame->matchPrevious(*previous, Matches, Keys);
@@ -132,8 +132,9 @@ void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSett
         SettleTexelKinds(picture.Quads, *texels);
 }
 
-void FWorldMapPicture::AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapScreenFade& fade)
+void FWorldMapPicture::AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapProgram& program) const
 {
+    const WorldMapScreenFade& fade = program.fade();
     if (fade.kind == WorldMapScreenFade::kNone || fade.level < 0)
         return;
     const u8 grey = static_cast<u8>(std::clamp(fade.level, 0, 255));
@@ -150,13 +151,7 @@ void FWorldMapPicture::AddFadeQuad(FWorldMapScreenPicture& picture, const WorldM
 FScreenPicturePtr FWorldMapPicture::MakePicture(const FieldSettings& settings, const WorldMapProgram& program,
                                                 float fraction)
 {
-    return MakePicture(settings, program, fraction, program.fade());
-}
-
-FScreenPicturePtr FWorldMapPicture::MakePicture(const FieldSettings& settings, const WorldMapProgram& program,
-                                                float fraction, const WorldMapScreenFade& fade)
-{
-    const bool overKept = fade.kind == WorldMapScreenFade::kOverKeptPicture;
+    const bool overKept = program.fade().kind == WorldMapScreenFade::kOverKeptPicture;
     if (!overKept && !program.currentFrameRecord())
         return nullptr;
     const std::shared_ptr<FWorldMapScreenPicture> picture = Pictures.Acquire();
@@ -166,8 +161,8 @@ FScreenPicturePtr FWorldMapPicture::MakePicture(const FieldSettings& settings, c
     picture->Under = overKept ? KeptPicture : nullptr;
     picture->bScene = false;
     if (!overKept)
-        AddScene(*picture, settings, program, fade, fraction);
-    AddFadeQuad(*picture, fade);
+        AddScene(*picture, settings, program, fraction);
+    AddFadeQuad(*picture, program);
 
     if (TexturePacks && program.drawing()) {
         const FScreenDrawListData* drawLists[] = {&picture->DrawList};

@@ -17,7 +17,6 @@ namespace corvath {
 class FTexturePacks;
 class FVramMirror;
 class WorldMapProgram;
-struct WorldMapScreenFade;
 struct FFieldStaticScene;
 
 /// The world map draws 320 x 216 pixels, stretched over the picture's 224 lines.
@@ -71,14 +70,11 @@ public:
                         FScreenPicturePtr lastPicture);
     /// Null while the world map has nothing to show.
     FScreenPicturePtr MakePicture(const FieldSettings& settings, const WorldMapProgram& program, float fraction);
-    /// The same under `fade` in place of the program's own.
-    FScreenPicturePtr MakePicture(const FieldSettings& settings, const WorldMapProgram& program, float fraction,
-                                  const WorldMapScreenFade& fade);
 
 private:
     void AddScene(FWorldMapScreenPicture& picture, const FieldSettings& settings, const WorldMapProgram& program,
-                  const WorldMapScreenFade& fade, float fraction);
-    static void AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapScreenFade& fade);
+                  float fraction);
+    void AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapProgram& program) const;
 
     FTexturePacks* TexturePacks;
     int MaxTextureSize;
