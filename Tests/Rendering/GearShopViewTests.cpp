@@ -217,5 +217,24 @@ TEST_F(GearShopView, TheSparklesKeepOffTheListsWindows)
     EXPECT_EQ(sparklesOnWindows({{12, 42, 208, 158}, {32, 14, 284, 34}}, 120, false), 0);
 }
 
+// The parts list's heading window stands at (224, 122), 64 x 36, in the buy list and at (200, 122), 112 x 36, when a
+// part is fitted; no sparkle lies on either.
+TEST_F(GearShopView, TheSparklesKeepOffTheListsHeadingWindow)
+{
+    frames(40);
+    press(PadButton::Cross, 30);
+    press(PadButton::Cross, 10);
+    EXPECT_EQ(sparklesOnWindows({{224, 122, 288, 158}}, 120, false), 0);
+    press(PadButton::Circle, 60);
+    press(PadButton::Circle, 60);
+    press(PadButton::Up, 10);
+    press(PadButton::Cross, 30);
+    press(PadButton::Down, 10);
+    press(PadButton::Cross, 10);
+    ASSERT_EQ(shop->topCursor, 3);
+    ASSERT_EQ(shop->subCursor, 2);
+    EXPECT_EQ(sparklesOnWindows({{200, 122, 312, 158}}, 120, false), 0);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -248,12 +248,12 @@ GearShopLayout sampleLayout()
     }
     for (size_t k = 0; k < layout.motionPick.size(); ++k)
         layout.motionPick[k] = static_cast<u8>(k);
-    // The sparkles rise along the screen's right edge and the triad falls at its bottom left, where no window of the
-    // lists or of the service stands.
+    // The sparkles rise along the screen's right edge below the parts list's heading window, which reaches x 312 when a
+    // part is fitted, and the triad falls at its bottom left, where no window of the lists or of the service stands.
     layout.emitterX = {302, 312};
-    layout.emitterY = {{{200, 186, 172, 158, 144, 130}, {194, 180, 166, 152, 138, 124}}};
+    layout.emitterY = {{{206, 200, 194, 188, 182, 176}, {203, 197, 191, 185, 179, 174}}};
     layout.flashX = {304, 310, 306, 312, 302, 308};
-    layout.flashY = {206, 150, 178, 122, 192, 136};
+    layout.flashY = {206, 176, 194, 182, 200, 188};
     layout.triadX = {8, 16, 24, 8, 16, 24};
     layout.triadY = {190, 186, 182, 182, 190, 186};
     layout.panelFrames.fill(static_cast<s16>(kNoParts));
