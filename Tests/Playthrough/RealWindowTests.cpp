@@ -44,7 +44,9 @@ constexpr const char* kHands = R"sh(
         play() {
             SDL_AUDIODRIVER=dummy "$@" 2>>errors &
             game=$!
-            xdotool search --sync --name '^Corvath$' windowfocus --sync
+            # The hands' own tools can meet a window that is still being made or already gone; what they say of it
+            # is theirs, not the game's.
+            xdotool search --sync --name '^Corvath$' windowfocus --sync 2>>hands
             until_logged "Save state slot 1 loaded" press F9 0.5
         }
         stop_game() { kill -TERM $game; wait $game; echo "status $?"; }
@@ -97,7 +99,7 @@ TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
     const std::string output =
         runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "' CLOSE='",
                                     (buildFolder() / "bin/closewindow").string(), "'", kHands, R"sh(
-        window() { xdotool search --name '^Corvath$'; }
+        window() { xdotool search --name '^Corvath$' 2>>hands; }
         ended() { wait $game; echo "status $?"; mv $log "$1.log"; }
         play "$CORVATH" "-Games=$GAMES"
         "$CLOSE" $(window)

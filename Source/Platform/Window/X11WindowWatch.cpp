@@ -10,6 +10,9 @@ namespace {
 /// Xlib takes a plain function, so what it needs is kept here. Errors are handled on whichever thread reads them.
 struct Watched {
     std::atomic<unsigned long> window = 0;
+    /// The code of the GL extension's own error for a drawable that is not there, which a present to a window that
+    /// has gone gives in place of the core one; 0 when the server has no such extension.
+    std::atomic<int> glMissingDrawable = 0;
     std::atomic<bool> lost = false;
     std::atomic<bool> disconnected = false;
     XErrorHandler earlier = nullptr;
@@ -26,7 +29,8 @@ Watched& watched()
 int onError(Display* display, XErrorEvent* error)
 {
     Watched& watch = watched();
-    const bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+    const bool missing = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                         (watch.glMissingDrawable != 0 && error->error_code == watch.glMissingDrawable);
     if (watch.window != 0 && error->resourceid == watch.window && (missing || watch.lost)) {
         watch.lost = true;
         return 0;
@@ -58,6 +62,15 @@ X11WindowWatch::X11WindowWatch(SDL_Window* window)
     watch.lost = false;
     watch.disconnected = false;
     watch.window = info.info.x11.window;
+    // The extension's errors are numbered from its first one; a missing drawable is the third of them.
+    constexpr int kMissingDrawable = 2;
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    watch.glMissingDrawable =
+        XQueryExtension(static_cast<Display*>(display_), "GLX", &opcode, &firstEvent, &firstError) != 0
+            ? firstError + kMissingDrawable
+            : 0;
     watch.earlier = XSetErrorHandler(onError);
     watch.earlierLoss = XSetIOErrorHandler(onConnectionLost);
     XSetIOErrorExitHandler(static_cast<Display*>(display_), goOnWithoutTheConnection, nullptr);
