@@ -83,10 +83,12 @@ protected:
 TEST_F(CameraWalls, TheFreeViewKeepsTheEyeWithinEachMapsHighWalls)
 {
     visitTheCorners(kSquare);
-    // Out of the north east corner past the chest, and across the square south of the cottage door's threshold.
+    // Out of the north east corner past the chest, down off the terrace's ledge east of the child, and across the
+    // square south of him and of the way up to the cottage's door.
     ASSERT_TRUE(walkTo(game, 380, 260));
-    ASSERT_TRUE(walkTo(game, -60, 260));
-    ASSERT_TRUE(walkTo(game, -60, 300));
+    ASSERT_TRUE(walkTo(game, 150, 260));
+    ASSERT_TRUE(walkTo(game, 150, 180));
+    ASSERT_TRUE(walkTo(game, -60, 180));
     ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
     game.runSeconds(1);
     visitTheCorners(kCottage);

@@ -86,6 +86,60 @@ TEST_F(Hemmed, SouthOfTheWellsCornerTheWayOnToTheStairIsOpen)
     EXPECT_GT(leaderOf(game).z(), kWellReach + kBodiesApart);
 }
 
+// The terrace's west edge is a ledge, walked down and never up. A hero who has walked up to the north wall beside it,
+// where nothing is drawn below him but the square's floor, walks on down the square, and west along the wall.
+TEST_F(Hemmed, AtTheNorthWallBesideTheTerracesLedgeTheWaysDownAndWestAreOpen)
+{
+    // The ledge runs north from z 240 at x 160. The party comes up between the shopkeeper and the well, east below the
+    // cottage's door and above the child, and up to the wall by the ledge.
+    ASSERT_TRUE(walkTo(game, -100, -200));
+    ASSERT_TRUE(walkTo(game, -100, 100));
+    ASSERT_TRUE(walkTo(game, -116, 100, 4));
+    ASSERT_TRUE(walkTo(game, -116, 340, 4));
+    ASSERT_TRUE(walkTo(game, 140, 340));
+    game.hold(Up, 1);
+    game.hold(Right, 1);
+    ASSERT_GT(leaderOf(game).z(), 380) << "the hero does not come up to the wall";
+    ASSERT_GT(leaderOf(game).x(), 140) << "the hero does not come up to the ledge";
+    const std::pair<s32, s32> wedged{leaderOf(game).x(), leaderOf(game).z()};
+    EXPECT_GT(walked(0, -1, 2), 300) << "down";
+    ASSERT_TRUE(walkTo(game, wedged.first, wedged.second, 8));
+    // Short of the cottage's door, which takes him in.
+    EXPECT_GT(walked(-1, 0, 0.5), 2 * kBodiesApart) << "west";
+}
+
+// The well's curb is kept by the floor, which slides a hero round its corners: one who comes up beside the curb and a
+// little under its corner, where his picture covers its edge, walks on past it.
+TEST(Well, TheFloorSlidesAHeroWhoClipsTheCurbsCornerRoundItAndOn)
+{
+    struct Way {
+        const char* where;
+        std::vector<std::pair<s32, s32>> way;
+        platform::Key toward;
+    };
+    // The curb spans -40 to 40 each way. The first steps of each way keep clear of it and of the shopkeeper.
+    const Way ways[] = {
+        {"up its west side, from under its south west corner", {{-120, -120}, {-53, -120}}, Up},
+        {"up its west side, from nearer its middle", {{-120, -120}, {-44, -120}}, Up},
+        {"down its east side, from over its north east corner", {{-100, -200}, {-100, 120}, {53, 120}}, Down},
+        {"east along its north side, from west of its north west corner", {{-100, -200}, {-100, 53}}, Right},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        for (const auto& [x, z] : way.way)
+            ASSERT_TRUE(walkTo(game, x, z, 4));
+        const std::pair<s32, s32> from{leaderOf(game).x(), leaderOf(game).z()};
+        game.hold(way.toward, 1.5);
+        const s32 walked = way.toward == Right ? leaderOf(game).x() - from.first
+                           : way.toward == Up  ? leaderOf(game).z() - from.second
+                                               : from.second - leaderOf(game).z();
+        EXPECT_GT(walked, 200) << "the hero stops at the curb's corner";
+    }
+}
+
 TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
 {
     // From the well's corner to the near corner of the child's body.
@@ -95,8 +149,10 @@ TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
               acrossZ = child.z() - cornerZ - (child.z() < 0 ? -1 : 1) * child.collisionSizes.halfDepth;
     ASSERT_GT(std::hypot(acrossX, acrossZ), 3 * kBodiesApart) << "no room for the leader between them";
 
-    // Halfway across, reached from beside the gap; then along it one way and back through it the other.
+    // Halfway across, reached from beside the gap, east of the well; then along it one way and back through it the
+    // other.
     const s32 middleX = cornerX + acrossX / 2, middleZ = cornerZ + acrossZ / 2;
+    ASSERT_TRUE(walkTo(game, 150, -200));
     ASSERT_TRUE(walkTo(game, middleX + acrossZ, middleZ - acrossX));
     ASSERT_TRUE(walkTo(game, middleX, middleZ));
     EXPECT_GT(walked(-acrossZ, acrossX, 1), 2 * kBodiesApart);

@@ -459,6 +459,8 @@ struct Leaver {
     u8 actor;
     TalkerMap map;
     std::function<testing::AssertionResult(Playthrough&)> hisSay, leaveAndComeBack;
+    /// Where he stood, the hero turns this way, away from whoever else would answer him there.
+    std::optional<platform::Key> turn = std::nullopt;
 };
 
 testing::AssertionResult fightTheBandit(Playthrough& game)
@@ -515,7 +517,9 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
              testing::AssertionResult in = walkInto(game, Up, sample::kGardenMap);
              game.runSeconds(1.5);
              return in;
-         }},
+         },
+         // Into the corner where he waited: turned north, the hero faces the glass, far up the garden.
+         Left},
     };
     const platform::Key saveKey{"F5"}, loadKey{"F9"};
     for (const Leaver& leaver : leavers) {
@@ -535,6 +539,8 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
             SCOPED_TRACE(when);
             ASSERT_EQ(newestWindow(one), nullptr);
             const u32 starts = one.runner().programStarts();
+            if (leaver.turn)
+                one.hold(*leaver.turn, 0.02);
             one.tap(Enter);
             EXPECT_FALSE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "he answers";
             EXPECT_EQ(one.runner().programStarts(), starts) << "another program starts";

@@ -103,6 +103,8 @@ protected:
 
     void answerTheKeeper()
     {
+        // Down past the child, who plays below the terrace, and west to the door.
+        ASSERT_TRUE(walkTo(game, 140, 60));
         ASSERT_TRUE(walkTo(game, -60, 60));
         goThroughTheDoor(Up, sample::kCottageMap);
         ASSERT_TRUE(walkUpTo(game, sample::cottage::Keeper));
@@ -513,9 +515,12 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
         ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1.5);
-        // Up the square's east side, clear of the well and the guardian, and across south of the chest to the door.
+        // Up the square's east side, clear of the well and the guardian, across south of the child, and up to the
+        // door.
+        const s32 across = std::min(way.from.second, 180);
         ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
-        ASSERT_TRUE(walkTo(game, 320, way.from.second, 8));
+        ASSERT_TRUE(walkTo(game, 320, across, 8));
+        ASSERT_TRUE(walkTo(game, way.from.first, across, 4));
         ASSERT_TRUE(walkTo(game, way.from.first, way.from.second, 4));
         EXPECT_TRUE(walkInto(game, way.toward, way.map));
     }

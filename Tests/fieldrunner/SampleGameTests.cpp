@@ -123,11 +123,18 @@ TEST_F(SampleGame, NoOrdinaryKeyTakesThePartyOffTheSquare)
     }
 }
 
+/// Puts the leader at (x, z) on the square's floor, in the triangle there.
+bool putLeader(RunningField& field, s16 x, s16 z)
+{
+    FieldState& state = field.state();
+    return field.leader().placeAt(state.actorSlots.at(state.party.leader), *state.map.walkmesh, x, z);
+}
+
 TEST_F(SampleGame, TheStairsAndTheSlopeLeadUpAndALedgeDropsBack)
 {
     ASSERT_OK(field.start());
     // Up the stairs to the terrace, which stands 48 above the square.
-    field.leader().position = {300 << 16, 0, 100 << 16};
+    ASSERT_TRUE(putLeader(field, 300, 100));
     ASSERT_OK(field.step(60, PadButton::Up));
     EXPECT_GT(field.leader().z(), 240);
     EXPECT_EQ(field.leader().y(), -48);
@@ -136,7 +143,7 @@ TEST_F(SampleGame, TheStairsAndTheSlopeLeadUpAndALedgeDropsBack)
     EXPECT_LT(field.leader().x(), 160);
     EXPECT_EQ(field.leader().y(), 0);
     // Up the slope onto the grass, 32 high.
-    field.leader().position = {-320 << 16, 0, -300 << 16};
+    ASSERT_TRUE(putLeader(field, -320, -300));
     ASSERT_OK(field.step(90, PadButton::Up));
     EXPECT_GT(field.leader().z(), -40);
     EXPECT_EQ(field.leader().y(), -32);
@@ -146,12 +153,12 @@ TEST_F(SampleGame, TheTerracesLedgeAndTheRisesSideCannotBeClimbed)
 {
     ASSERT_OK(field.start());
     // North onto the terrace's south ledge, 48 high, west of the stairs.
-    field.leader().position = {200 << 16, 0, 200 << 16};
+    ASSERT_TRUE(putLeader(field, 200, 200));
     ASSERT_OK(field.step(60, PadButton::Up));
     EXPECT_LT(field.leader().z(), 240);
     EXPECT_EQ(field.leader().y(), 0);
     // West onto the grassy rise's side, 32 high, north of its slope.
-    field.leader().position = {-200 << 16, 0, 200 << 16};
+    ASSERT_TRUE(putLeader(field, -200, 200));
     ASSERT_OK(field.step(60, PadButton::Left));
     EXPECT_GT(field.leader().x(), -240);
     EXPECT_EQ(field.leader().y(), 0);

@@ -25,7 +25,8 @@ enum Actor : u8 {
     Greeter,
     MeadowGate,
     Shopkeeper,
-    /// Shows nothing: the well's body, which keeps the hero's own out of its curb.
+    /// Shows nothing and stops nobody: it stands in the well, whose curb the floor's kerb keeps walkers off. It keeps
+    /// its number, which the actors after it would otherwise take.
     Well,
     /// Show nothing: how far Cross reaches each of them (`talkReachScripts`).
     ChildReach,

@@ -58,18 +58,25 @@ static_assert(kClimbOutDistance > kGuardianBodyRadius + kFigureRadius && kClimbO
 
 /// The well's curb, round the hole that the floor's plan leaves in the middle of the square.
 constexpr s16 kWellHalfWidth = 40;
+/// Round the curb lies a kerb of cobbles, a body's radius wide, that nobody walks on: the floor stops a walker's middle
+/// a little short of where it ends, since the field looks a little past each step, so that his whole body stops beside
+/// the curb. Its corners are cut: a walker who clips one slides round it, as along a wall, where a body standing in the
+/// well would stop him dead.
+constexpr s16 kWellKerb = kWellHalfWidth + kFigureRadius;
+/// The rise's slope climbs from its foot in the south to its top, which lies south of the kerb.
+constexpr s16 kRiseFoot = -240, kRiseTop = -kWellKerb;
 
 enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, GuardianSprite, ShopkeeperSprite, SpriteCount };
 
-const FloorPlan kPlan{.xs = {-400, -240, -160, -40, 40, 160, 240, 400},
-                      .zs = {-400, -240, -40, 40, 160, 240, 400},
+const FloorPlan kPlan{.xs = {-400, -240, -160, -kWellKerb, -kWellHalfWidth, kWellHalfWidth, kWellKerb, 160, 240, 400},
+                      .zs = {-400, kRiseFoot, -kWellKerb, -kWellHalfWidth, kWellHalfWidth, kWellKerb, 160, 240, 400},
                       .cellAt = [](s16 x0, s16 z0, s16 x1, s16) -> Cell {
                           if (x0 == -kWellHalfWidth && z0 == -kWellHalfWidth)
                               return {Cell::Shape::Hole};
                           if (x1 == -240)
-                              return z0 == -240  ? Cell{Cell::Shape::RisesNorth, kRise, Material::Grass}
-                                     : z0 >= -40 ? Cell{Cell::Shape::Flat, kRise, Material::Grass}
-                                                 : Cell{};
+                              return z0 == kRiseFoot  ? Cell{Cell::Shape::RisesNorth, kRise, Material::Grass}
+                                     : z0 >= kRiseTop ? Cell{Cell::Shape::Flat, kRise, Material::Grass}
+                                                      : Cell{};
                           if (x0 >= 160 && z0 == 240)
                               return {Cell::Shape::Flat, kTerrace, Material::Stone};
                           if (x0 == 240 && z0 == 160)
@@ -104,7 +111,7 @@ MdlModel buildScenery()
     // juts out under each edge's lip, pale on top and dark in front, so that each reads as a drop and not as a step.
     constexpr s16 kLip = 8, kCopingDepth = 8;
     const Surface copingTop = surfaceOf(Material::Stone, 176), copingFront = surfaceOf(Material::Stone, 72);
-    mesh.box({-240, kRise, -40}, {-240 + kLip, kRise + kCopingDepth, kEdge}, copingFront, copingTop);
+    mesh.box({-240, kRise, kRiseTop}, {-240 + kLip, kRise + kCopingDepth, kEdge}, copingFront, copingTop);
     mesh.box({160 - kLip, kTerrace, 240}, {160, kTerrace + kCopingDepth, kEdge}, copingFront, copingTop);
     mesh.box({160 - kLip, kTerrace, 240 - kLip}, {240, kTerrace + kCopingDepth, 240}, copingFront, copingTop);
     return mesh.model();
@@ -165,7 +172,10 @@ std::string meadowGateScripts()
 constexpr FigureLook kShopkeeperLook{.hair = 0x584028, .coat = 0x385C88, .trim = 0xE8C060, .legs = 0x403830};
 constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
 constexpr MapPoint kCottageDoorPlace{-60, 0, 392};
-constexpr MapPoint kChildPlace{150, 0, 170}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
+/// The child stands west of the way down below the terrace's ledge, so that his body leaves the ground there open,
+/// three bodies and more clear of the well's corner; and a little south of the middle of the floor's tile under him,
+/// which is drawn over his shadow where he stands at its middle or north of it.
+constexpr MapPoint kChildPlace{80, 0, 260}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
 
 std::string shopkeeperScripts()
 {
@@ -428,10 +438,9 @@ lanternAway:
     ShowFieldHud
     End
 )",
-                    meadowGateScripts(), shopkeeperScripts(), scriptOf(Well, 0), "\n",
-                    solidThingBody(kWellHalfWidth + kFigureRadius, kWellHalfWidth + kFigureRadius), "    End\n",
-                    talkReachScripts(ChildReach, Child), talkReachScripts(ChestReach, Chest),
-                    talkReachScripts(GreeterReach, Greeter), talkReachScripts(ShopkeeperReach, Shopkeeper),
+                    meadowGateScripts(), shopkeeperScripts(), talkReachScripts(ChildReach, Child),
+                    talkReachScripts(ChestReach, Chest), talkReachScripts(GreeterReach, Greeter),
+                    talkReachScripts(ShopkeeperReach, Shopkeeper),
                     talkReachScripts(CottageDoorReach, CottageDoor, kDoorwayHalfWidth, kDoorReachHalfDepth),
                     riderBoundsScripts())});
 }
@@ -450,6 +459,39 @@ Message boardingMessage()
 }
 
 } // namespace
+
+/// The attribute word of the kerb round the well (bit 23): no floor.
+constexpr u32 kKerbFloor = 0x800000;
+constexpr u8 kKerbAttribute = 1;
+
+/// The floor's faces, with the kerb round the well barred and its corners cut across. Each face runs clockwise from
+/// its south west corner.
+std::vector<FloorFace> floorFaces()
+{
+    std::vector<FloorFace> faces;
+    for (FloorFace& face : kPlan.faces()) {
+        const ShortVector southWest = face.corners[0], northEast = face.corners[2];
+        const bool inKerb = southWest.x >= -kWellKerb && northEast.x <= kWellKerb && southWest.z >= -kWellKerb &&
+                            northEast.z <= kWellKerb;
+        if (!inKerb) {
+            faces.push_back(std::move(face));
+            continue;
+        }
+        const bool west = southWest.x == -kWellKerb, east = northEast.x == kWellKerb;
+        const bool south = southWest.z == -kWellKerb, north = northEast.z == kWellKerb;
+        if (!(west || east) || !(south || north)) {
+            face.attribute = kKerbAttribute;
+            faces.push_back(std::move(face));
+            continue;
+        }
+        // The corner that touches the curb's: north east of the south west corner, and so on round.
+        const size_t inner = west ? (south ? 2 : 3) : (north ? 0 : 1);
+        const auto corner = [&](size_t k) { return face.corners[(inner + k) % 4]; };
+        faces.push_back({{corner(1), corner(2), corner(3)}});
+        faces.push_back({{corner(3), corner(0), corner(1)}, kKerbAttribute});
+    }
+    return faces;
+}
 
 void addSquare(DiscBuilder& disc)
 {
@@ -488,7 +530,7 @@ void addSquare(DiscBuilder& disc)
     // light too: so the colours are two thirds of what the plates should show, and the fill's are halved again.
     square.lights = {{{-1800, 3000, 1400}, {1000, 933, 800}, {1600, 1200, -2000}, {150, 160, 200}, {700, 700, 780}}};
     // The camera keeps far enough from the walls to see the square and the green south of it, and nothing beyond.
-    square.walkmesh = withCameraLayer({makeWalkmeshLayer(kPlan.faces())}, {0}, -60, -120, 60, 200);
+    square.walkmesh = withCameraLayer({makeWalkmeshLayer(floorFaces())}, {0, kKerbFloor}, -60, -120, 60, 200);
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook),
                           makeGuardianSprite(), makeFigureSprite(kShopkeeperLook)};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
