@@ -3,6 +3,8 @@
 #include "PlatformSupport/ScopedVariable.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "Support/SampleDiscs.h"
+#include "kernel/settings/PlayerSettings.h"
+#include "kernel/settings/SettingsText.h"
 #include "saves/data/SaveData.h"
 #include "saves/state/SaveState.h"
 
@@ -88,8 +90,18 @@ TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
     EXPECT_NE(second.find("Now running the Menu program", loaded), std::string::npos) << second;
 }
 
+/// The line of Settings.txt that holds the free view's zoom, or nothing.
+std::string zoomLine(const std::string& settingsText)
+{
+    const size_t start = settingsText.find("camera.zoom =");
+    return start == std::string::npos ? std::string{}
+                                      : settingsText.substr(start, settingsText.find('\n', start) - start);
+}
+
 // Closed by its frame's button, destroyed by another program, or killed with its connection to the server, the window
-// ends the game as a quit does: with status 0, nothing from Xlib, and a line in the log that says why.
+// ends the game as a quit does: with status 0, nothing from Xlib, a line in the log that says why, and the settings
+// that changed in its last moments written. The wheel zooms the free view a moment before, too late for the two
+// seconds after which a change is written while the game runs.
 TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
 {
     const TemporaryFolder folder;
@@ -100,24 +112,43 @@ TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
         runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "' CLOSE='",
                                     (buildFolder() / "bin/closewindow").string(), "'", kHands, R"sh(
         window() { xdotool search --name '^Corvath$' 2>>hands; }
-        ended() { wait $game; echo "status $?"; mv $log "$1.log"; }
+        settings=config/Corvath/Settings.txt
+        # The wheel turns the view once the loaded state's field runs, and a frame later the change reaches the
+        # settings.
+        zoom() {
+            until sed -n '/Save state slot 1 loaded/,$p' $log | grep -q "Now running the Field program"; do
+                sleep 0.1
+            done
+            xdotool mousemove --window $(window) 640 360 click --repeat 3 --delay 60 4 2>>hands
+            sleep 0.5
+        }
+        ended() { wait $game; echo "status $?"; mv $log "$1.log"; mv $settings "$1.txt"; }
         play "$CORVATH" "-Games=$GAMES"
+        zoom
         "$CLOSE" $(window)
         ended closed
 
         play "$CORVATH" "-Games=$GAMES"
+        zoom
         xdotool windowclose $(window)
         ended destroyed
 
         play "$CORVATH" "-Games=$GAMES"
+        zoom
         xdotool windowkill $(window)
         ended killed)sh"));
     const std::string errors = readText(folder / "errors");
     EXPECT_EQ(output, "status 0\nstatus 0\nstatus 0\n") << errors;
     EXPECT_THAT(errors, testing::Not(testing::HasSubstr("X Error")));
     EXPECT_THAT(errors, testing::Not(testing::HasSubstr("X connection")));
-    for (const char* name : {"closed.log", "destroyed.log", "killed.log"})
-        EXPECT_THAT(readText(folder / name), testing::Not(testing::HasSubstr("Error:"))) << name;
+    const std::string unzoomed = zoomLine(writeSettingsText(PlayerSettings{}));
+    ASSERT_FALSE(unzoomed.empty());
+    for (const std::string name : {"closed", "destroyed", "killed"}) {
+        EXPECT_THAT(readText(folder / (name + ".log")), testing::Not(testing::HasSubstr("Error:"))) << name;
+        const std::string zoomed = zoomLine(readText(folder / (name + ".txt")));
+        EXPECT_FALSE(zoomed.empty()) << name << ": no settings written";
+        EXPECT_NE(zoomed, unzoomed) << name << ": the wheel's zoom is not saved";
+    }
     EXPECT_THAT(readText(folder / "destroyed.log"),
                 testing::HasSubstr("Another program destroyed the window, so the game ends"));
     EXPECT_THAT(readText(folder / "killed.log"),
