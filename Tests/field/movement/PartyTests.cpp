@@ -120,6 +120,17 @@ TEST_F(Party, ItsPlaceIsStoredInTheGameStateAndTheVariables)
     for (const auto& [address, value] :
          {std::pair{12, 0x0807}, {14, 9}, {30, -70}, {32, 90}, {42, 0}, {48, 0x21}, {52, 6}, {64, 7}})
         EXPECT_EQ(wrap16(state.variables.at(address)), value) << address;
+    // The ridden gears' places are written after the variables went into the game state, which has them a tick later.
+    EXPECT_EQ(game.variable(48 / 2), 0);
+
+    // A member who rides stands for his gear with his layer; a slot that rides with no actor is passed over.
+    state.actors[0].walkmeshLayer = 1;
+    game.setPartySlotInGear(0, 1);
+    game.setPartySlotInGear(2, 1);
+    ASSERT_OK(storePartyAndPlace(state));
+    EXPECT_EQ(game.variable(48 / 2), 0x21);
+    for (const auto& [address, value] : {std::pair{42, 0x4021}, {44, -70}, {46, 90}, {54, 0}, {56, 0}, {58, 0}})
+        EXPECT_EQ(wrap16(state.variables.at(address)), value) << address;
 }
 
 TEST(VelksSprite, IsCheckedCutOutAndGivenFifteenAnimations)
