@@ -88,6 +88,31 @@ TEST_F(FieldHost, IsTheRunnersFieldProgram)
     EXPECT_EQ(game.runFrames(3).error(), "the disc lacks the Worldmap program");
 }
 
+// The field takes its way in and the camera's eighth from the stored place, and marks that it runs. Its first store of
+// the place gives them back.
+TEST_F(FieldHost, StartsFromTheStoredPlace)
+{
+    GameState& stored = kernel.gameState;
+    stored.setPlaceMap(1);
+    stored.storeFieldPlace(1, 3 * 512 + 511, 9, 255);
+    stored.setVariable(1, 2);
+    stored.setVariable(4, 6);
+    stored.setVariable(40, 0);
+    program = sample::require(createFieldProgram(kernel));
+    EXPECT_EQ(stored.variable(1), 9);
+    EXPECT_EQ(stored.placeWord8992(), 9);
+    EXPECT_EQ(stored.placeFacing(), 3 * 512);
+    EXPECT_EQ(stored.variable(40), 1);
+
+    // A game just loaded holds the pad until it is let go, and for 240 blanks.
+    orders.fieldEntered = true;
+    stored.entryMode = EntryMode::AtStart;
+    program = sample::require(createFieldProgram(kernel));
+    const FieldRunner& runner = static_cast<FieldProgram&>(*program).runner();
+    EXPECT_EQ(runner.inputHold, 240);
+    EXPECT_TRUE(runner.inputBlockedUntilRelease);
+}
+
 TEST_F(FieldHost, HandsOverToABattleAndComesBack)
 {
     kernel.liveSettings().game.battleSpeed = BattleSpeed::Double;
