@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <random>
 #include <regex>
 
@@ -80,10 +81,14 @@ Reading readWhole(const fs::path& path, const std::optional<fs::path>& out = std
     std::FILE* file = out ? std::fopen(out->c_str(), "wb") : nullptr;
     if (out && !file)
         sample::refuse("cannot write ", *out);
-    std::array<Bytes, 2> buffers{Bytes(kRunSectors * disc.sectorSize), Bytes(kRunSectors * disc.sectorSize)};
+    // Left unset, as an extracting tool leaves its buffers: the reads fill them, so the first touch of each page falls
+    // to the decoding threads rather than to a clearing of the whole on this one.
+    const size_t runBytes = size_t{kRunSectors} * disc.sectorSize;
+    const std::array buffers{std::make_unique_for_overwrite<u8[]>(runBytes),
+                             std::make_unique_for_overwrite<u8[]>(runBytes)};
     const auto runAt = [&](u32 first) {
-        return std::span(buffers[first / kRunSectors % 2])
-            .first(std::min(kRunSectors, disc.sectorCount - first) * disc.sectorSize);
+        return std::span(buffers[first / kRunSectors % 2].get(),
+                         std::min(kRunSectors, disc.sectorCount - first) * disc.sectorSize);
     };
     const auto read = [&](u32 first) {
         return std::async(std::launch::async, [&, first] {
