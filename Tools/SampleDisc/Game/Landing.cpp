@@ -38,7 +38,8 @@ MdlModel buildScenery(const FloorPlan& plan, Material floor)
     return mesh.model();
 }
 
-/// A figure of a map, who starts a world map cutscene by its entrance once its words are closed.
+/// A figure of a map, who starts a world map cutscene by its entrance once its words are closed. Its words stand in
+/// the upper half of the screen, clear of the compass in the lower corner.
 struct Figure {
     u8 actor;
     std::string words;
@@ -50,9 +51,9 @@ struct Figure {
 std::string figureScripts(const Figure& figure, size_t message)
 {
     return concat(scriptOf(figure.actor, 0), "\n", talkerBody(), "    SetSprite #0 #0\n    End\n",
-                  scriptOf(figure.actor, 2), "\n    Message msg", message,
-                  " 0\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace, " #", figure.entrance,
-                  " #-1 #", figure.scene, "\n    End\n");
+                  scriptOf(figure.actor, 2), "\n    Message msg", message, " ", kUpperWindow,
+                  "\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace, " #", figure.entrance, " #-1 #",
+                  figure.scene, "\n    End\n");
 }
 
 /// How far Cross reaches figure k of `count`: an actor of its own after the figures (`talkReachScripts`).

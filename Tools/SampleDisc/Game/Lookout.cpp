@@ -43,12 +43,13 @@ std::string lookOut(u16 scene)
     return concat("ExitToWorldMap #", kIslandLookoutPlace, " #0 #-1 #", scene);
 }
 
-/// A figure showing its sprite, who says its message and then sends the party onto the world map's scene.
+/// A figure showing its sprite, who says its message in the upper half of the screen, clear of the compass, and then
+/// sends the party onto the world map's scene.
 std::string figureScripts(u8 actor, Sprite sprite, int message, u16 scene)
 {
     return concat(scriptOf(actor, 0), "\n", talkerBody(), "    SetSprite #", sprite, " #0\n    End\n",
-                  scriptOf(actor, 2), "\n    Message msg", message, " 0\n    WaitMessageClosed\n    ", lookOut(scene),
-                  "\n    End\n");
+                  scriptOf(actor, 2), "\n    Message msg", message, " ", kUpperWindow, "\n    WaitMessageClosed\n    ",
+                  lookOut(scene), "\n    End\n");
 }
 
 constexpr MapPoint kWatchmanPlace{-40, 0, 40}, kFerrymanPlace{110, 0, -30};

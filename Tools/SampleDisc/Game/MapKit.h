@@ -149,6 +149,10 @@ struct MapScripts {
 /// field stored with its place, the one by which the party came.
 std::string scriptText(const MapScripts& scripts);
 
+/// The options byte of a `Message` that puts its window in the upper half of the screen, whichever side the hero
+/// talks from.
+inline constexpr std::string_view kUpperWindow = "0x10";
+
 /// The lines of an init script that give a person or a thing the hero talks to a body of a box (actor flag 13),
 /// `halfWidth` across and `halfDepth` deep from its middle, in which his middle cannot stand, and out of which, up to
 /// 16 beyond it, Cross opens its words whichever way he faces. The camera looks down over the hero's back, so a figure
