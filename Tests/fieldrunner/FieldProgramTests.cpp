@@ -54,6 +54,11 @@ protected:
     {
         menuModes.push_back(order.mode);
         kernel.gameState.entryMode = menuEnding;
+        if (loadedPlace) {
+            kernel.gameState.setPlaceMap(*loadedPlace);
+            kernel.gameState.setPlaceWord8992(kLoadedEntrance);
+            kernel.gameState.setVariable(kSaveEntranceVariable, kLoadedWayIn);
+        }
         return std::make_unique<ShortMenu>();
     }
 
@@ -75,6 +80,9 @@ protected:
     std::unique_ptr<Program> program;
     std::vector<int> menuModes;
     EntryMode menuEnding = EntryMode::Ordinary;
+    /// What the Menu loads: the place's map, its way in and the way in where the field goes on, game variable 42.
+    std::optional<u16> loadedPlace;
+    static constexpr u16 kLoadedEntrance = 3, kLoadedWayIn = 7;
 };
 
 TEST_F(FieldHost, IsTheRunnersFieldProgram)
@@ -179,6 +187,42 @@ TEST_F(FieldHost, RunsTheMenuInsideItself)
     ASSERT_OK(run(40, kMenuKey));
     EXPECT_EQ(program->status(), ProgramStatus::StartRequested) << "a loaded game starts its place's program";
     EXPECT_EQ(orders.nextProgram, ProgramId::Field);
+}
+
+// A game loaded in the Menu holds the field's place from then on. On a field map, whatever the flag bits of its number,
+// it goes on by the way in that game variable 42 names; on the world map by its own. A load screen that loaded nothing
+// sends the game to map 4's first way in.
+TEST_F(FieldHost, AGameLoadedInTheMenuGoesOnByTheWayInThatItNames)
+{
+    kernel.menuFactory = this;
+    menuEnding = EntryMode::SaveLoaded;
+    for (const auto& [place, map, entrance] :
+         {std::tuple<u16, u16, u16>{0x8029, 41, kLoadedWayIn}, {0x4000 | 1030, 1030, kLoadedEntrance}}) {
+        SCOPED_TRACE(place);
+        loadedPlace = place;
+        start();
+        ASSERT_OK(run(40, kMenuKey));
+        ASSERT_EQ(program->status(), ProgramStatus::StartRequested);
+        EXPECT_EQ(kernel.gameState.placeWord8992(), entrance);
+        EXPECT_EQ(kernel.gameState.placeMap(), place) << "the field stored its own place over the loaded one";
+        EXPECT_EQ(state().variables.at(4), map);
+        EXPECT_EQ(state().variables.at(70), 2);
+    }
+
+    // The field's own way in would otherwise be stored again as it goes on, as the map that this one leaves by.
+    menuEnding = EntryMode::Ordinary;
+    loadedPlace.reset();
+    kernel.gameState.storeFieldPlace(kStartMapLeftIdle, 0, 9, 255);
+    start(kStartMapLeftIdle);
+    ASSERT_OK(run(200));
+    ASSERT_EQ(menuModes.back(), 2);
+    ASSERT_EQ(orders.nextProgram, ProgramId::Movie);
+    EXPECT_EQ(kernel.gameState.placeMap(), 4);
+    EXPECT_EQ(kernel.gameState.placeWord8992(), 0);
+    EXPECT_EQ(kernel.gameState.variable(kEntranceVariable), 0);
+    EXPECT_EQ(state().map.mapNumber, 4u);
+    EXPECT_EQ(state().variables.at(4), 4);
+    EXPECT_EQ(state().variables.at(70), 0);
 }
 
 // The start map's card would be up over the whole fade to the Menu, and the new game's card over its start screen.
