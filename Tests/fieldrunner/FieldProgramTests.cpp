@@ -197,7 +197,7 @@ TEST_F(FieldHost, AGameLoadedInTheMenuGoesOnByTheWayInThatItNames)
     kernel.menuFactory = this;
     menuEnding = EntryMode::SaveLoaded;
     for (const auto& [place, map, entrance] :
-         {std::tuple<u16, u16, u16>{0x8029, 41, kLoadedWayIn}, {0x4000 | 1030, 1030, kLoadedEntrance}}) {
+         {std::tuple<u16, u16, u16>{0x8029, 41, kLoadedWayIn}, {0x4000 | 1024, 1024, kLoadedEntrance}}) {
         SCOPED_TRACE(place);
         loadedPlace = place;
         start();
