@@ -147,6 +147,38 @@ TEST(MapChangeInstructions, LeadToTheNextMapsEntrance)
     }
 }
 
+// The leader comes in by the way in that variable 1 names. A way in that keeps the camera or the facing takes the
+// eighth from variable 4 or 3 (only its low three bits), and the camera looks from the eighth opposite.
+TEST(MapChangeInstructions, PutTheLeaderAtHisWayInFacingAsItSaysOrAsHeFaced)
+{
+    struct Case {
+        u16 wayIn, keptFacing, keptCamera;
+        s32 x, z;
+        u16 facing;
+        s16 heading;
+    };
+    for (const Case c :
+         {Case{1, 11, 14, -120, 48, 0x8000 | 512, 2 * 512}, Case{2, 0, 0, 40, -64, 0x8000 | 1536, 7 * 512}}) {
+        SCOPED_TRACE(c.wayIn);
+        RunningField field({.script = "entrances\nentrance x 0 z 0 layer 0 camera 0 facing 0\n"
+                                      "entrance x -120 z 48 layer 0 camera keep facing keep\n"
+                                      "entrance x 40 z -64 layer 0 camera 3 facing 5\n" +
+                                      kLeaderScript});
+        GameState& game = field.kernel.gameState;
+        game.setVariable(1, c.wayIn);
+        game.setVariable(3, c.keptFacing);
+        game.setVariable(4, c.keptCamera);
+        ASSERT_OK(field.enter());
+        const FieldActor& leader = field.leader();
+        expectNear(leader, c.x, c.z, 0);
+        EXPECT_EQ(std::tuple(leader.facing, leader.requestedDirection, leader.modelFacing),
+                  std::tuple(c.facing, c.facing, c.facing));
+        const FieldCamera& camera = field.state().camera;
+        EXPECT_EQ(std::tuple(camera.heading, camera.headingTarget, camera.headingTotal),
+                  std::tuple(c.heading, s32{c.heading}, s32{c.heading} << 16));
+    }
+}
+
 TEST(MapChangeInstructions, WaitForAMovieOnlyWithTheFix)
 {
     for (const bool fixed : {true, false}) {
