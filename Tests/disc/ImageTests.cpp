@@ -11,6 +11,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <random>
+#include <thread>
+
 namespace corvath::test {
 namespace {
 
@@ -75,6 +79,43 @@ TEST(DiscImage, SaysWhyAFileCannotBeOpened)
     EXPECT_TRUE(file->readAt(5, {}));
     EXPECT_FALSE(file->readAt(5, byte));
     EXPECT_FALSE(file->readAt(~u64{0}, byte));
+}
+
+TEST(DiscImage, ReadsAFileFromManyThreadsAtOnceInShortAndLongPieces)
+{
+    Bytes bytes(1 << 20);
+    std::mt19937 random(5);
+    std::ranges::generate(bytes, [&] { return static_cast<u8>(random()); });
+    const TemporaryFolder folder;
+    const auto path = folder.write("a.bin", bytes);
+    const auto file = openFileSource(path).value();
+
+    // Pieces on both sides of the length from which a read leaves the file's buffer.
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> readers;
+    for (u32 reader = 0; reader < 8; ++reader) {
+        readers.emplace_back([&, reader] {
+            std::mt19937 pick(reader);
+            for (int i = 0; i < 200; ++i) {
+                const size_t size = i % 3 == 0 ? pick() % 4096 + 1 : pick() % 60000 + 4096;
+                const size_t offset = pick() % (bytes.size() - size + 1);
+                Bytes piece(size);
+                if (!file->readAt(offset, piece) || !std::ranges::equal(piece, ByteSpan(bytes).subspan(offset, size)))
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
+
+    // A file cut short after it was opened fails the read of what it no longer has.
+    std::filesystem::resize_file(path, 100000);
+    Bytes piece(8192);
+    EXPECT_FALSE(file->readAt(96000, piece));
+    EXPECT_FALSE(file->readAt(99000, std::span(piece).first(2000)));
+    EXPECT_TRUE(file->readAt(90000, piece));
+    EXPECT_TRUE(std::ranges::equal(piece, ByteSpan(bytes).subspan(90000, 8192)));
 }
 
 TEST(DiscImage, StreamsSectorsByTheirModeAndForm)

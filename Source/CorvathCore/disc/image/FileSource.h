@@ -21,6 +21,11 @@ public:
     bool readAt(u64 offset, std::span<u8> buffer) const override;
 
 private:
+    /// From this length a read goes past the file's buffer, whose position the shorter ones share and take turns at.
+    static constexpr size_t kPositionedRead = 4096;
+
+    bool readPositioned(u64 offset, std::span<u8> buffer) const;
+
     std::FILE* file_;
     u64 size_;
     mutable std::mutex mutex_;
