@@ -528,20 +528,28 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
 
 // The camera looks down over the hero's back: walking up to a door in a north wall, his head covers the door's foot
 // while his feet are still well short of the wall, and a player who sees him there, facing it, presses Cross. Turned
-// away from it, Cross leaves him where he is.
+// away from it, Cross leaves him where he is. The cottage's garden door has the keeper's table beside its way: a hero
+// there who faces the door goes through it, and one who faces the table opens the guest book.
 TEST(Doorways, CrossTakesAHeroWhoseHeadCoversTheDoorsFootThrough)
 {
     struct Stop {
         const char* where;
+        bool inTheCottage;
         std::vector<std::pair<s32, s32>> way;
         platform::Key turn;
         s32 map;
     };
+    // The garden door, 48 wide, has its middle at x 0; the table spans x 40 to 100 and z 40 to 120.
     const Stop stops[] = {
-        {"the square's door to the cottage", {{-60, 290}}, Up, sample::kCottageMap},
-        {"the square's door to the cottage, to its west", {{-60, 290}, {-100, 290}}, Up, sample::kCottageMap},
-        {"the square's door to the cottage, turned away", {{-60, 290}}, Down, sample::kSquareMap},
-        {"the cottage's door to the garden", {{-60, 290}, {0, 0}}, Up, sample::kGardenMap},
+        {"the square's door to the cottage", false, {{-60, 290}}, Up, sample::kCottageMap},
+        {"the square's door to the cottage, to its west", false, {{-60, 290}, {-100, 290}}, Up, sample::kCottageMap},
+        {"the square's door to the cottage, turned away", false, {{-60, 290}}, Down, sample::kSquareMap},
+        {"the garden door, to its west", true, {{-24, 10}}, Up, sample::kGardenMap},
+        {"the garden door, half way across the room", true, {{0, 0}}, Up, sample::kGardenMap},
+        {"the garden door, nearer", true, {{0, 60}}, Up, sample::kGardenMap},
+        {"the garden door, beside the table", true, {{10, 30}}, Up, sample::kGardenMap},
+        {"the garden door, by the table's corner", true, {{30, -20}, {30, -2}}, Up, sample::kGardenMap},
+        {"the garden door, beside the table, facing it", true, {{10, 30}}, Right, sample::kCottageMap},
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.where);
@@ -550,22 +558,25 @@ TEST(Doorways, CrossTakesAHeroWhoseHeadCoversTheDoorsFootThrough)
         ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1.5);
-        for (const auto& [x, z] : stop.way) {
-            if (x == 0 && z == 0) {
-                ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
-                game.runSeconds(1);
-                // West of the line along which the guest book's table answers Cross.
-                ASSERT_TRUE(walkTo(game, -24, 10, 6));
-                continue;
-            }
-            ASSERT_TRUE(walkTo(game, x, z, 6));
+        if (stop.inTheCottage) {
+            ASSERT_TRUE(walkTo(game, -60, 290, 6));
+            ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
+            game.runSeconds(1);
         }
+        for (const auto& [x, z] : stop.way)
+            ASSERT_TRUE(walkTo(game, x, z, 6));
         game.hold(stop.turn, 0.02);
         game.runSeconds(0.5);
+        ASSERT_EQ(newestWindow(game), nullptr) << "the hero walked into something";
         const s32 before = fieldOf(game).map.mapNumber12;
         game.tap(Enter);
         game.runUntil([&] { return fieldOf(game).map.mapNumber12 != before; }, 3);
         EXPECT_EQ(fieldOf(game).map.mapNumber12, stop.map);
+        if (stop.inTheCottage && stop.map == sample::kCottageMap) {
+            const FieldMessageWindow* window = newestWindow(game);
+            ASSERT_NE(window, nullptr) << "Cross does nothing";
+            EXPECT_EQ(window->owner, sample::cottage::GuestBook);
+        }
     }
 }
 

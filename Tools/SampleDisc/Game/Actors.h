@@ -43,13 +43,14 @@ enum Actor : u8 {
     Keeper = FirstOwnActor,
     SquareDoor,
     GardenDoor,
+    /// Shows nothing: how far out from the garden's door Cross takes the hero through it. The first talked to wins,
+    /// and the guest book's table stands beside the door's way: a hero who faces the door there goes through it.
+    GardenDoorReach,
     GuestBook,
     Waiting,
     KeeperReach,
     GuestBookReach,
-    WaitingReach,
-    /// Shows nothing: how far out from the garden's door Cross takes the hero through it.
-    GardenDoorReach
+    WaitingReach
 };
 }
 

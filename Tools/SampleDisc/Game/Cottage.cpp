@@ -24,6 +24,9 @@ constexpr s16 kDoorDepth = 8;
 constexpr s16 kBookX = 70;
 constexpr s16 kBookZ = 80;
 constexpr s16 kTableHalfWidth = 30, kTableHalfDepth = 40;
+/// The book's body: the table with room round it.
+constexpr s16 kBookHalfWidth = kTableHalfWidth + kFigureRadius + 8,
+              kBookHalfDepth = kTableHalfDepth + 2 * kFigureRadius;
 /// Cross reaches the book facing the table's front, which lies before the book's middle.
 constexpr s16 kBookReachTowardCamera = kTalkReachTowardCamera + kTableHalfDepth;
 
@@ -33,9 +36,16 @@ constexpr MapPoint kGardenDoorPlace{0, 0, 116};
 /// Where the hero comes in from the square.
 constexpr s16 kFromTheSquareZ = -50;
 /// The room is small and far below the camera: a hero in line with the garden's door covers its foot from half way
-/// across the room, and Cross takes him through from there, short of the way in from the square.
-constexpr s16 kGardenDoorReachHalfDepth = 96;
+/// across the room, and Cross takes him through from there, short of the way in from the square. That is as far out
+/// as the book's body answers Cross, which it does beside the door's way too: there the door, which comes first, takes
+/// a hero who faces it.
+constexpr s16 kGardenDoorReachHalfDepth = kGardenDoorPlace.z - (kBookZ - kBookHalfDepth);
 static_assert(kGardenDoorPlace.z - kGardenDoorReachHalfDepth - 16 > kFromTheSquareZ);
+/// Across, the door takes him while his figure covers the door, and no farther: Cross reaches a figure's radius
+/// beyond the reach, which is as wide as the door. The table begins there, and a hero at its south side who faces
+/// it opens the book.
+constexpr s16 kGardenDoorHalfWidth = 24;
+static_assert(kGardenDoorPlace.x + kGardenDoorHalfWidth + kFigureRadius == kBookX - kTableHalfWidth);
 
 /// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors.
 constexpr MapPoint kWaitingPlace{130, 0, kBookZ};
@@ -57,7 +67,8 @@ MdlModel buildScenery()
     buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kWallHeight, 20}, plaster, beam);
     // The garden's door stands proud of the north wall in a frame of its own, as the square's does: laid flat a unit
     // before the wall, it was lost in it.
-    mesh.box({-24, -72, kDepth - kDoorDepth}, {24, 0, kDepth}, surfaceOf(Material::Door), beam);
+    mesh.box({-kGardenDoorHalfWidth, -72, kDepth - kDoorDepth}, {kGardenDoorHalfWidth, 0, kDepth},
+             surfaceOf(Material::Door), beam);
     // A mat before the way out, in the low south wall that the camera looks over.
     mesh.quad({{{-28, -1, -96}, {28, -1, -96}, {-28, -1, -kDepth}, {28, -1, -kDepth}}}, surfaceOf(Material::Door));
     // The table, on four short legs, over a floor in its shade: the walkmesh has a hole where it stands, which
@@ -79,8 +90,7 @@ MdlModel buildScenery()
 /// so in place of a screen with nobody on it.
 std::string guestBookScripts()
 {
-    return concat(scriptOf(GuestBook, 0), "\n",
-                  solidThingBody(kTableHalfWidth + kFigureRadius + 8, kTableHalfDepth + 2 * kFigureRadius), "    End\n",
+    return concat(scriptOf(GuestBook, 0), "\n", solidThingBody(kBookHalfWidth, kBookHalfDepth), "    End\n",
                   scriptOf(GuestBook, 2), R"(
     IfFlag )",
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed
@@ -180,11 +190,11 @@ declined:
 )",
                     doorwayScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
                     doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
+                    talkReachScripts(GardenDoorReach, GardenDoor, kGardenDoorHalfWidth, kGardenDoorReachHalfDepth),
                     guestBookScripts(), waitingScripts(), talkReachScripts(KeeperReach, Keeper),
                     talkReachScripts(GuestBookReach, GuestBook, kTalkReachHalfWidth,
                                      kTalkReachBeyondCamera + kBookReachTowardCamera),
-                    talkReachScripts(WaitingReach, Waiting),
-                    talkReachScripts(GardenDoorReach, GardenDoor, kDoorwayHalfWidth, kGardenDoorReachHalfDepth))});
+                    talkReachScripts(WaitingReach, Waiting))});
 }
 
 } // namespace
@@ -196,12 +206,12 @@ void addCottage(DiscBuilder& disc)
     placeActor(actors, Keeper, figureAt(kKeeperPlace));
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
     placeActor(actors, GardenDoor, doorAt(kGardenDoorPlace));
+    placeActor(actors, GardenDoorReach, doorAt(kGardenDoorPlace));
     placeActor(actors, GuestBook, doorAt(kBookPlace));
     placeActor(actors, Waiting, figureAt(kWaitingPlace));
     placeActor(actors, KeeperReach, talkReachAt(kKeeperPlace));
     placeActor(actors, GuestBookReach, talkReachAt(kBookPlace, kBookReachTowardCamera));
     placeActor(actors, WaitingReach, talkReachAt(kWaitingPlace));
-    placeActor(actors, GardenDoorReach, doorAt(kGardenDoorPlace));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook), makeFigureSprite(kTobinLook), makeFigureSprite(kIsaLook),
