@@ -89,19 +89,33 @@ TEST(PartyInstructions, MoveTheRidingBytesWithTheMembers)
     }
 }
 
+// The parking place's word holds the map in its low bits and the layer above them; a layer that the map lacks becomes
+// its first. A member without a gear leaves the actor the default sprite where it stood, whatever the place says.
 TEST(PartyInstructions, ShowAGearOnlyWhereItWasParked)
 {
-    for (const u16 parkedOn : {1, 2}) {
+    struct Case {
+        u16 mapWord;
+        u8 gear;
+        bool hidden;
+        s32 x;
+    };
+    for (const Case c : {Case{1, 4, false, -80}, {1 | 3 << 14, 4, false, -80}, {2, 4, true, 0}, {1, 255, false, 200}}) {
+        SCOPED_TRACE(testing::Message() << c.mapWord << " " << int{c.gear});
         Scene scene("ParkedGear #7");
         ASSERT_OK(scene.begin());
-        scene.gameState().setGearOfCharacter(2, 4);
+        scene.gameState().setGearOfCharacter(2, c.gear);
         ScriptVariables& variables = scene.state().variables;
-        variables.parkedGear(2, FieldVariable::ParkedGearMap) = parkedOn;
+        variables.parkedGear(2, FieldVariable::ParkedGearMap) = c.mapWord;
         variables.parkedGear(2, FieldVariable::ParkedGearX) = static_cast<u16>(-80);
         ASSERT_OK(scene.runScripts());
         EXPECT_EQ(scene.state().party.parkedGearActors[2], Scene::kPlayer);
-        EXPECT_EQ(scene.state().actorSlots[Scene::kPlayer].isHidden(), parkedOn != 1);
-        EXPECT_EQ(scene.player().x(), parkedOn == 1 ? -80 : 0);
+        EXPECT_EQ(scene.state().actorSlots[Scene::kPlayer].isHidden(), c.hidden);
+        const FieldActor& gear = scene.player();
+        EXPECT_EQ(gear.x(), c.x);
+        EXPECT_EQ(gear.walkmeshLayer, 0);
+        EXPECT_TRUE(gear.flags.has(ActorFlag::NoShadow));
+        const ActorFlags stands{ActorFlag::TalkOff, ActorFlag::AlwaysActive, ActorFlag::PartyCharacter};
+        EXPECT_EQ((gear.flags & (stands | kSpriteKindFlags)) == stands, c.gear != 255);
     }
 }
 
