@@ -179,6 +179,17 @@ TEST(MapChangeInstructions, PutTheLeaderAtHisWayInFacingAsItSaysOrAsHeFaced)
     }
 }
 
+// A way in on a layer that the map lacks is a fault of the leader's script, where a parked gear's place is not.
+TEST(MapChangeInstructions, RefuseAWayInOnALayerThatTheMapLacks)
+{
+    // Behind the table's mark and its one way in, the leader's SetPartyCharacter.
+    RunningField field({.script = "entrances\nentrance x 0 z 0 layer 3 camera 0 facing 0\n" + kLeaderScript});
+    EXPECT_EQ(field.enter().error(),
+              "field map 1, actor 1, pc 0008, opcode 16: the actor is placed on walkmesh layer 3, "
+              "which the map does not have: the original takes its height and floor normal from "
+              "stale stack");
+}
+
 TEST(MapChangeInstructions, WaitForAMovieOnlyWithTheFix)
 {
     for (const bool fixed : {true, false}) {
