@@ -25,8 +25,10 @@ inline constexpr FigureLook kTobinLook{.skin = 0xC08860, .hair = 0x201810, .coat
 /// Isa's hair is a deep gold: a battle brightens a fighter it names up to twice its colours, which turns paler hair
 /// as white as her face.
 inline constexpr FigureLook kIsaLook{.hair = 0xC8A040, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
-/// Bram, the keeper's grandson, in a russet jerkin, who waits in the garden with his crossbow.
-inline constexpr FigureLook kBramLook{.skin = 0xE8B890, .hair = 0xC87830, .coat = 0x9C5A28, .legs = 0x3C4858};
+/// Bram, the keeper's grandson, in a russet jerkin, who waits in the garden with his crossbow. His hair is orange with
+/// little green in it, so that it stays orange when his turn's shimmer doubles its green, where a yellower ginger
+/// turns blond.
+inline constexpr FigureLook kBramLook{.skin = 0xE8B890, .hair = 0xC85020, .coat = 0x9C5A28, .legs = 0x3C4858};
 
 /// A friend who can walk with the party: his character number, and how he looks.
 struct FriendLook {
