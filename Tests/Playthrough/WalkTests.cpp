@@ -458,9 +458,48 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
     }
 }
 
+// From the north, behind the guardian, its tall body hides Wren as the camera sees it long before she comes up against
+// it: there it takes her aboard wherever it hides her feet, and not where she is seen whole above it.
+TEST(Guardian, TakesWrenAboardBehindItWhereItsBodyHidesHer)
+{
+    struct Spot {
+        s32 east, north;
+        bool aboard;
+    };
+    // Her feet go behind its head at about 270 north of it; at 300 she stands clear above it.
+    constexpr Spot kSpots[] = {{0, 300, false}, {0, 250, true}, {-50, 200, true}, {60, 150, true}};
+    Playthrough game({.window = false});
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    game.tap(Left);
+    game.runSeconds(1.5);
+    const sample::GuardianParking parked = sample::kGuardianParking;
+    const auto windowOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };
+    for (const Spot& spot : kSpots) {
+        SCOPED_TRACE(testing::Message() << spot.east << " east and " << spot.north << " north of it");
+        // Up the cobbles west of it, across behind it and down toward it.
+        ASSERT_TRUE(walkTo(game, parked.x - 110, leaderOf(game).z(), 12));
+        ASSERT_TRUE(walkTo(game, parked.x - 110, parked.z + 300, 12));
+        ASSERT_TRUE(walkTo(game, parked.x + spot.east, parked.z + 300, 6));
+        ASSERT_TRUE(walkTo(game, parked.x + spot.east, parked.z + spot.north, 6));
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        ASSERT_EQ(windowOpen(), spot.aboard)
+            << "at (" << leaderOf(game).x() - parked.x << ", " << leaderOf(game).z() - parked.z << ") from it";
+        if (!spot.aboard)
+            continue;
+        ASSERT_TRUE(readToTheEnd(game));
+        game.runSeconds(0.5);
+        EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1);
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        ASSERT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+    }
+}
+
 // The floor stops a walker's middle a little short of the square's walls, where the guardian's body would stand half
-// in them: ridden, it stops its own body's width short of each wall, still within reach of the east gate; on foot,
-// Wren goes up to the walls again.
+// in them: ridden, it stops with its arms short of each wall, still within reach of the east gate; on foot, Wren goes
+// up to the walls again.
 TEST(Guardian, RiddenStaysOutOfTheWallsAndLetsWrenGoUpToThemOnFoot)
 {
     Playthrough game({.window = false});
@@ -476,13 +515,13 @@ TEST(Guardian, RiddenStaysOutOfTheWallsAndLetsWrenGoUpToThemOnFoot)
     game.runSeconds(1.5);
     ASSERT_TRUE(readToTheEnd(game));
     ASSERT_TRUE(sample::hasStoryFlag(fieldOf(game).variables, StoryFlag::WrenAboard)) << "Wren is not aboard";
-    // The guardian's body, and a wall 400 from the middle of the square.
-    constexpr s32 kBody = 40, kWall = 400;
+    // The guardian's arms, whose plates reach 45 out from its middle, and a wall 400 from the middle of the square.
+    constexpr s32 kArms = 45, kWall = 400;
     for (const auto& [way, across] : {std::pair{Right, true}, {Down, false}}) {
         game.hold(way, 3);
         const s32 reached = std::abs(across ? leaderOf(game).x() : leaderOf(game).z());
-        EXPECT_LE(reached, kWall - kBody) << "the guardian stands in the wall";
-        EXPECT_GE(reached, kWall - kBody - 8) << "the guardian stops short of the wall";
+        EXPECT_LE(reached, kWall - kArms) << "the guardian stands in the wall";
+        EXPECT_GE(reached, kWall - kArms - 8) << "the guardian stops short of the wall";
     }
     game.tap(kClimb);
     game.runSeconds(2);

@@ -43,6 +43,9 @@ inline constexpr GuardianParking kGuardianParking{220, -200};
 /// sees them, so that the friends who gather on him there are not seen among them.
 inline constexpr s16 kClimbOutDistance = 112;
 
+/// How far its arms reach out on either side of its middle, as its model is built: the plates on its shoulders.
+inline constexpr s16 kGuardianHalfSpan = 45;
+
 /// The gear slot that the lantern's actor takes, after the guardian's.
 inline constexpr u8 kLanternSlot = 1;
 

@@ -42,7 +42,7 @@ constexpr s16 kMeadowGateHeight = 80;
 /// the guardian's tall body covers them, and as far out from the wall as the guardian's rider, in its middle, comes up
 /// to it. The way in from the meadow lies clear of it.
 constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 40;
-constexpr int kGateBoxHalfWidth = 32, kGateBoxHalfDepth = 84;
+constexpr int kGateBoxHalfWidth = 34, kGateBoxHalfDepth = 84;
 /// Farther than this from the gate's middle, the leader stands outside the box in which it is touched.
 constexpr int kGateTouchReach = 112;
 static_assert(kGateTouchReach * kGateTouchReach >= (kGateBoxHalfWidth + 16) * (kGateBoxHalfWidth + 16) +
@@ -50,6 +50,11 @@ static_assert(kGateTouchReach * kGateTouchReach >= (kGateBoxHalfWidth + 16) * (k
 constexpr s16 kGreenTile = 128;
 /// How near the leader must stand for the guardian to take him aboard, from its middle to his.
 constexpr int kBoardingReach = 128;
+/// Behind it the guardian's tall body hides him from the camera long before he comes up against it: there it takes
+/// him aboard as far north of its middle as its picture covers his feet.
+constexpr int kBoardingReachBehind = 272;
+/// Its reach there is round a middle north of its own, near enough that the two make one reach.
+static_assert(kBoardingReachBehind > kBoardingReach && kBoardingReachBehind < 3 * kBoardingReach);
 /// The parked guardian's body and a figure's, whose radii keep them apart: whoever walks up to it stops within its
 /// reach, from whichever side he comes.
 constexpr int kGuardianBodyRadius = 40;
@@ -192,14 +197,21 @@ std::string shopkeeperScripts()
 }
 
 /// The leader's scripts that keep the guardian's rider, whose middle the floor stops only a little short of the
-/// walls, far enough from them that the guardian's body stays out of them, and that free the rider on foot again.
+/// walls, far enough from them that the guardian's arms stay out of them, and that free the rider on foot again.
 constexpr int kRiderKeptOffTheWalls = 5, kRiderLetFree = 6;
-constexpr s16 kRiderReach = kEdge - kGuardianBodyRadius;
-static_assert(kGuardianParking.x + kBoardingReach < kRiderReach && kGuardianParking.z - kBoardingReach > -kRiderReach,
+constexpr s16 kRiderReach = kEdge - kGuardianHalfSpan;
+static_assert(kGuardianParking.x + kBoardingReach < kRiderReach && kGuardianParking.z - kBoardingReach > -kRiderReach &&
+                  kGuardianParking.z + kBoardingReachBehind < kRiderReach,
               "wherever Wren boards, she is inside the guardian's bounds");
 /// A rider who runs at a bound stops up to a step short of it.
 constexpr int kRunningStep = 12;
-static_assert(kEdge - 8 - kGateBoxHalfWidth - 16 <= kRiderReach - kRunningStep, "the rider comes up to the east gate");
+/// Where the box in which the east gate is touched begins, 16 short of its own west side.
+constexpr int kGateTouchedFrom = kEdge - 8 - kGateBoxHalfWidth - 16;
+static_assert(kGateTouchedFrom <= kRiderReach - kRunningStep, "the rider comes up to the east gate");
+
+/// The way in from the meadow, clear of the box in which the gate is touched.
+constexpr s16 kWayInFromTheMeadow = 340;
+static_assert(kWayInFromTheMeadow < kGateTouchedFrom);
 
 std::string riderBoundsScripts()
 {
@@ -212,7 +224,9 @@ std::string riderBoundsScripts()
 std::string scripts()
 {
     return scriptText(
-        {.waysIn = {{-60, -300, Facing::North}, {-60, 320, Facing::South}, {340, kMeadowGateZ, Facing::West}},
+        {.waysIn = {{-60, -300, Facing::North},
+                    {-60, 320, Facing::South},
+                    {kWayInFromTheMeadow, kMeadowGateZ, Facing::West}},
          .song = SongNumber::Morning,
          .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
          .actors =
@@ -322,7 +336,8 @@ guardianAwayIdle:
     Jump guardianAwayIdle
 guardianBoard:
     IfActorWithinDistance party0 #)",
-                    kBoardingReach, R"( guardianWatch
+                    kBoardingReach, R"( guardianBoardBehind
+guardianBoardNow:
     GearModelAnim #0 #3
     HideFieldHud
     Message msg3 0
@@ -332,6 +347,16 @@ guardianBoard:
                     flagText(StoryFlag::WrenAboard), R"(
     Call seatRider
     Jump guardianLetGo
+; Behind it, where its body hides him from the camera, its reach goes on: round a middle that far north of its own.
+guardianBoardBehind:
+    GetActorPosition self var[410] var[412] var[414]
+    GetActorPosition party0 var[408] var[40A] var[40C]
+    AddVar var[412] #)",
+                    kBoardingReachBehind - kBoardingReach, R"(
+    Distance2D var[416] var[410] var[412] var[408] var[40A]
+    If var[416] < #)",
+                    kBoardingReach, R"( else guardianWatch
+    Jump guardianBoardNow
 standFirm:
     IfFlag )",
                     flagText(StoryFlag::WrenAboard), R"( standFirmEmpty
