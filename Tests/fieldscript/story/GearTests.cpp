@@ -3,6 +3,7 @@
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
 #include "field/actors/AttachedModels.h"
+#include "field/effects/FieldEffects.h"
 #include "field/gears/FieldGears.h"
 #include "field/gears/GearFileSource.h"
 #include "field/gears/PairedPilot.h"
@@ -509,8 +510,18 @@ TEST(PartyGears, AMemberBoardsHisParkedGearAndLeavesItWhereItStood)
     const SpriteObject* const gearSprite = actorSpriteObject(state, Scene::kPlayer);
     const SpriteObject* const pilotSprite = actorSpriteObject(state, 1);
     scene.leader().position = {10 << 16, 0, 20 << 16};
+    // The gear's effects stop emitting as it is boarded or left, and what is in the air lives out its life.
+    EffectSlot& glow = state.effects->slots[0];
+    const auto glowing = [&] {
+        glow = {.busy = true, .owner = Scene::kPlayer};
+        glow.tracks[0].count = 1;
+        glow.particles[0] = {{.alive = true, .life = 10}};
+    };
+    const auto glowStopped = [&] { return glow.tracks[0].emissionTime == 0 && glow.particles[0][0].life == 10; };
+    glowing();
 
     ASSERT_OK(scene.runScripts(1));
+    EXPECT_TRUE(glowStopped());
     ASSERT_EQ(state.party.parkedGearActors[0], Scene::kPlayer);
     EXPECT_EQ(scene.results(1), std::vector<s16>{1});
     EXPECT_EQ(game.partySlotInGear(0), 1);
@@ -523,8 +534,10 @@ TEST(PartyGears, AMemberBoardsHisParkedGearAndLeavesItWhereItStood)
 
     scene.player().position = {-80 << 16, 0, 5 << 16};
     scene.player().facing = 1536;
+    glowing();
     ASSERT_OK(scene.runScripts());
     EXPECT_EQ(scene.results(2), (std::vector<s16>{1, 1}));
+    EXPECT_TRUE(glowStopped());
     EXPECT_EQ(game.partySlotInGear(0), 0);
     EXPECT_EQ(actorSpriteObject(state, 1), pilotSprite);
     EXPECT_FALSE(state.actorSlots[Scene::kPlayer].isHidden());
