@@ -43,6 +43,18 @@ TEST(PartyInstructions, CloseUpBehindALeaderWhoLeavesAndBringANewMemberIn)
     EXPECT_EQ(scene.actor(1).wholePosition(), LongVector{});
 }
 
+// An actor who plays a character outside the party rests from that instruction on, his init script with him.
+TEST(PartyInstructions, RestAnActorWhoseCharacterIsNotInTheParty)
+{
+    Scene scene("", members("SetVarTrue var[400]"));
+    ASSERT_OK(scene.begin());
+    EXPECT_EQ(scene.results(1), std::vector<s16>{0});
+    const FieldActor& absent = scene.actor(5);
+    EXPECT_TRUE(absent.flags.has(ActorFlag::Paused));
+    EXPECT_TRUE(absent.flags.has(ActorFlag::Removed));
+    EXPECT_EQ(std::tuple(absent.sprite.number, absent.sprite.source), std::tuple(0, 0));
+}
+
 TEST(PartyInstructions, SkipAJoinThatNeedsNoLoading)
 {
     Scene scene("PartyAdd 1\nPartyAddWait\nJoinParty #5\nPartyAddWait\nJoinParty #255\nPartyAddWait\nPartyRemove 5");
