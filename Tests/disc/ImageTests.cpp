@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cerrno>
 #include <random>
 #include <thread>
 
@@ -116,6 +117,30 @@ TEST(DiscImage, ReadsAFileFromManyThreadsAtOnceInShortAndLongPieces)
     EXPECT_FALSE(file->readAt(99000, std::span(piece).first(2000)));
     EXPECT_TRUE(file->readAt(90000, piece));
     EXPECT_TRUE(std::ranges::equal(piece, ByteSpan(bytes).subspan(90000, 8192)));
+}
+
+// Only a read that the system interrupted is tried again: an error number left over from before neither repeats a
+// read that worked nor one that reached the end, and a read that fails for any other cause fails at once.
+TEST(DiscImage, AFileReadIsTriedAgainOnlyWhenTheSystemInterruptedIt)
+{
+    const Bytes bytes = patternedBytes(20000, 3);
+    const TemporaryFolder folder;
+    const auto path = folder.write("a.bin", bytes);
+    const auto file = openFileSource(path).value();
+    Bytes piece(8192);
+    errno = EINTR;
+    EXPECT_TRUE(file->readAt(10000, piece));
+    EXPECT_TRUE(std::ranges::equal(piece, ByteSpan(bytes).subspan(10000, 8192)));
+    std::filesystem::resize_file(path, 12000);
+    errno = EINTR;
+    EXPECT_FALSE(file->readAt(10000, piece));
+
+    // A folder opens as a stream on this system, and every read of it fails.
+    std::FILE* stream = std::fopen(folder.path().c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    const FileSource unreadable(stream, 20000);
+    for (const size_t size : {size_t{100}, size_t{8192}})
+        EXPECT_FALSE(unreadable.readAt(0, std::span(piece).first(size))) << size;
 }
 
 TEST(DiscImage, StreamsSectorsByTheirModeAndForm)
