@@ -111,7 +111,7 @@ void playTheWorldMap(ReplayPilot& pilot)
     // grass until they do.
     for (int leg = 0; leg < 40 && !pilot.runner().battleProgram(); ++leg)
         ASSERT_TRUE(
-            walkOnTheMap(pilot, kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90, OnABattle::Stop));
+            walkOnTheMap(pilot, kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 840 : 1200), 24, 90, OnABattle::Stop));
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Battle, 10 * kSecond)) << "no rats in the wild grass";
     ASSERT_TRUE(fightToTheEnd(pilot));
     ASSERT_TRUE(backOnTheMap(pilot));

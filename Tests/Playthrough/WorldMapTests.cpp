@@ -111,7 +111,7 @@ protected:
     {
         setEncounters(EncounterRate::Original);
         for (int leg = 0; leg < 40 && worldMap() && !game.runner().battleProgram(); ++leg)
-            walkOnTheIsland(game, kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
+            walkOnTheIsland(game, kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 840 : 1200), 24, 90);
     }
 
     void toggleTheGuardian()
@@ -259,6 +259,21 @@ TEST_F(WorldMapTravel, TheGuardianLeftOnTheIslandIsNotOnTheSquare)
     EXPECT_TRUE(fieldOf(game).actorSlots[sample::square::Guardian].isHidden()) << "the guardian stands on the square";
 }
 
+// A newcomer walks the island in seconds: from the stile by the lookout, on the east shore, to the strand, the farthest
+// way between two of its places, with the arrows alone, in under half a minute.
+TEST_F(WorldMapTravel, TheWalkFromTheStileByTheLookoutToTheStrandTakesUnderHalfAMinute)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    const double start = game.clock.now();
+    ASSERT_TRUE(walkOnTheIsland(game, kLookoutX, kLookoutZ + 150, 30, 60));
+    const double atTheLookout = game.clock.now();
+    ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kStrandEntranceZ, 30, 60));
+    EXPECT_LT(atTheLookout - start, 10);
+    EXPECT_LT(game.clock.now() - start, 30);
+}
+
 // The wreck marks the strand on the island and on the small map: no window opens over them on the way, and its name
 // shows as soon as the party steps onto the sand beside the wreck, and all along the shore to either side of it, out
 // to the water's edge.
@@ -267,17 +282,17 @@ TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShow
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    for (const s32 z : {19300, 19800}) {
+    for (const s32 z : {18133, 18433}) {
         ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, z, 30, 60));
         EXPECT_EQ(world().trigger.windowMessage, -1) << "a window opens at " << z;
     }
     ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kStrandEntranceZ, 20, 60));
     EXPECT_EQ(world().trigger.nameMessage, -1) << "the strand is named where its way up leaves the party";
-    const std::array<std::array<s32, 2>, 5> shore{{{kWreckX - 150, kWreckZ - 180},
-                                                   {kWreckX + 350, kWreckZ + 100},
-                                                   {kWreckX - 350, kWreckZ + 100},
-                                                   {kWreckX - 150, kWreckZ + 160},
-                                                   {kWreckX - 350, kWreckZ - 200}}};
+    const std::array<std::array<s32, 2>, 5> shore{{{kWreckX - 90, kWreckZ - 108},
+                                                   {kWreckX + 210, kWreckZ + 60},
+                                                   {kWreckX - 210, kWreckZ + 60},
+                                                   {kWreckX - 90, kWreckZ + 96},
+                                                   {kWreckX - 210, kWreckZ - 120}}};
     for (const auto& [x, z] : shore) {
         ASSERT_TRUE(walkOnTheIsland(game, x, z, 20, 60));
         EXPECT_EQ(world().trigger.nameMessage, 4) << "the strand is not named at " << x << ", " << z;

@@ -367,11 +367,14 @@ TEST_F(WorldMapPictureTest, WhereTheStrandGivesTheIslandBackTheWreckStandsClearO
         for (s32 y = 0; y < image.size.height; ++y)
             for (s32 x = 0; x < image.size.width; ++x) {
                 const u8* pixel = &image.rgba[4 * static_cast<size_t>(y * image.size.width + x)];
-                const auto near = [&](size_t c) { return std::abs(pixel[c] - kHull[c]) <= 4; };
-                if (near(0) && near(1) && near(2))
+                // A drifting cloud between the camera and the hull lightens it, by about the same in every channel.
+                const s32 lighter = pixel[0] - kHull[0];
+                const auto near = [&](size_t c) { return std::abs(pixel[c] - kHull[c] - lighter) <= 4; };
+                if (lighter >= 0 && lighter <= 48 && near(1) && near(2))
                     ++count, right = std::max(right, x), bottom = std::max(bottom, y);
             }
-        EXPECT_GT(count, 1000) << "the wreck's hull is not seen whole";
+        // On the small island the clouds drift over the strand, and at some headings over most of the hull.
+        EXPECT_GT(count, 300) << "the wreck's hull is not seen";
         EXPECT_TRUE(right < kMapLeft || bottom < kMapTop) << "the hull reaches " << right << ", " << bottom;
     }
 }

@@ -1,3 +1,4 @@
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
 #include "Support/Results.h"
@@ -55,7 +56,7 @@ TEST_F(DrawingFrameFixture, DrawnFramesAreNumberedFromTheSceneLoadAndTakeTurnsIn
     EXPECT_EQ(program->previousFrameRecord(), nullptr);
     EXPECT_FALSE(first->entries.empty());
     EXPECT_EQ(first->wrapWidth, 16 * 2048);
-    EXPECT_EQ(first->scrollX, 16000);
+    EXPECT_EQ(first->scrollX, test::island::kVillageX);
     EXPECT_FALSE(first->minimap.empty());
 
     frame(*program);

@@ -1,4 +1,5 @@
 #include "Formats/LzssPacker.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "Support/BootedGame.h"
 #include "Support/IdleWorldMap.h"
 #include "Support/Results.h"
@@ -81,8 +82,8 @@ TEST_F(WorldMapProgramFixture, EntryTakesTheSceneOfThePlaceWordAndStartsTheLoopA
     EXPECT_EQ(runner.phase, WorldMapPhase::Running);
     EXPECT_EQ(s.travelMode, 1);
     EXPECT_EQ(s.sceneNumber, 1);
-    EXPECT_EQ(s.startPosition[0], 16000 << 12);
-    EXPECT_EQ(s.startPosition[2], (16600 + 120) << 12);
+    EXPECT_EQ(s.startPosition[0], test::island::kVillageX << 12);
+    EXPECT_EQ(s.startPosition[2], (test::island::kVillageZ + 120) << 12);
     EXPECT_EQ(s.fading, 1);
     EXPECT_EQ(s.camera.projectionDistance, 256);
     for (s32 slot = 0; slot < 15; ++slot)

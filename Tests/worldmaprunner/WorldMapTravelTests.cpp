@@ -94,8 +94,8 @@ TEST_F(IslandFixture, ThePartyArrivesAtTheEntranceWithTheCameraOnTheLeader)
 {
     arrive();
     const WorldMapState& s = world();
-    EXPECT_EQ(task(kLeader).x(), 16000 * kUnit);
-    EXPECT_EQ(task(kLeader).z(), 16720 * kUnit);
+    EXPECT_EQ(task(kLeader).x(), test::island::kVillageX * kUnit);
+    EXPECT_EQ(task(kLeader).z(), (test::island::kVillageZ + 120) * kUnit);
     EXPECT_EQ(task(kLeader).hidden, 0);
     EXPECT_NE(s.taskSprite(task(kLeader)), nullptr);
     EXPECT_NE(s.taskSprite(task(kSecondFollower)), nullptr);
@@ -435,9 +435,9 @@ INSTANTIATE_TEST_SUITE_P(
     TheSampleIsland, IslandPlaces,
     testing::Values(
         PlaceSpot{"TheVillage", test::island::kVillageX - 200, test::island::kVillageZ - 200, 0, sample::kSquareMap},
-        PlaceSpot{"TheMeadow", 17800 + 200, 16200 - 200, 1, sample::kMeadowMap},
+        PlaceSpot{"TheMeadow", test::island::kMeadowX + 200, test::island::kMeadowZ - 200, 1, sample::kMeadowMap},
         PlaceSpot{"TheOldStones", test::island::kStonesX + 200, test::island::kStonesZ + 150, 3, sample::kStonesMap},
-        PlaceSpot{"TheStrand", test::island::kWreckX + 300, test::island::kWreckZ, 4, sample::kStrandMap},
+        PlaceSpot{"TheStrand", test::island::kWreckX + 180, test::island::kWreckZ, 4, sample::kStrandMap},
         PlaceSpot{"TheBeacon", test::island::kBeaconX + 200, test::island::kBeaconZ - 200, 5, sample::kBeaconMap},
         PlaceSpot{"TheLookout", test::island::kLookoutX - 200, test::island::kLookoutZ - 200, 6, sample::kLookoutMap}),
     [](const testing::TestParamInfo<PlaceSpot>& info) { return std::string(info.param.name); });
@@ -450,7 +450,7 @@ TEST_F(IslandFixture, WalkingInTheWildStartsTheRatsBattle)
     EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Battle);
     EXPECT_EQ(program->runner().request.encounterRegion, 1);
     EXPECT_LT(program->runner().request.formation, 16);
-    EXPECT_LT(task(kLeader).z(), (16384 - 2600) * kUnit);
+    EXPECT_LT(task(kLeader).z(), test::island::kWildEdgeZ * kUnit);
     EXPECT_NE(game.kernel->request.sharedRecord, nullptr);
 }
 
@@ -480,7 +480,7 @@ TEST(IslandEras, EachEraTravelsTheIslandWithTheModelsItsSceneObjectsMove)
 // of the place words, and the camera starts at once at the party's facing, behind it.
 TEST(IslandStoredPlace, ThePartyStartsAtItsStoredFacingWithTheCameraAtIt)
 {
-    constexpr u16 kStoredX = 17800, kStoredZ = 16500, kStoredFacing = 1500;
+    constexpr u16 kStoredX = 17234, kStoredZ = 16414, kStoredFacing = 1500;
     BootedGame game;
     GameState& state = game.kernel->gameState;
     state.setPlaceWord8992(kIsland);

@@ -533,7 +533,7 @@ private:
         reach("the world map");
         setEncounters(EncounterRate::Original);
         for (int leg = 0; leg < 40 && worldMap() && !battle(); ++leg)
-            walkOnTheIsland(game, island::kMeadowEntranceX, island::kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
+            walkOnTheIsland(game, island::kMeadowEntranceX, island::kWildEdgeZ - (leg % 2 ? 840 : 1200), 24, 90);
         if (!game.runUntilProgram(ProgramId::Battle, 10))
             return failed("no rats in the wild grass");
         setEncounters(EncounterRate::None);

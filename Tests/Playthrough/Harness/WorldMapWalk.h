@@ -13,20 +13,21 @@ namespace corvath::test {
 namespace island {
 /// The meadow's stile, on the field, and where the party arrives on the island by it.
 inline constexpr s32 kStileX = 300, kStileZ = -84;
-inline constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
+inline constexpr s32 kMeadowX = 17234, kMeadowZ = 16274;
+inline constexpr s32 kMeadowEntranceX = kMeadowX, kMeadowEntranceZ = kMeadowZ + 120;
 /// The village of the square, whose place the party walks into.
-inline constexpr s32 kVillageX = 16000, kVillageZ = 16600;
+inline constexpr s32 kVillageX = 16154, kVillageZ = 16514;
 /// The old beacon's hill, whose place the party walks into.
-inline constexpr s32 kBeaconX = 14800, kBeaconZ = 17900;
+inline constexpr s32 kBeaconX = 15434, kBeaconZ = 17294;
 /// The lookout on the east shore, whose place the party walks into.
-inline constexpr s32 kLookoutX = 20400, kLookoutZ = 16800;
+inline constexpr s32 kLookoutX = 18794, kLookoutZ = 16634;
 /// North of this line the island's grass grows wild.
-inline constexpr s32 kWildEdgeZ = 16384 - 2600;
+inline constexpr s32 kWildEdgeZ = 16384 - 1560;
 /// The south shore's two spots that start the cutscenes: the old stones, and where Halvenor lies under the sea.
-inline constexpr s32 kStonesX = 14600, kStonesZ = 19400;
-inline constexpr s32 kWreckX = 16000, kWreckZ = 21100;
+inline constexpr s32 kStonesX = 15314, kStonesZ = 18194;
+inline constexpr s32 kWreckX = 16154, kWreckZ = 19214;
 /// Where the strand's way up leaves the party on the island, inland of the wreck.
-inline constexpr s32 kStrandEntranceZ = kWreckZ - 240;
+inline constexpr s32 kStrandEntranceZ = kWreckZ - 200;
 } // namespace island
 
 /// The four arrows in the order that the camera turns them through: up, right, down, left.

@@ -56,36 +56,38 @@ constexpr size_t sceneEntry(u16 scene)
 constexpr u16 kSea = 0, kGrass = 1, kForest = 2, kSand = 3, kWild = 4;
 constexpr s32 kWildRegion = 1;
 
-// Where the places stand, in whole units; the island's middle is at (16384, 16384).
-constexpr s16 kVillageX = 16000, kVillageZ = 16600;
-constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
+// Where the places stand, in whole units; the island's middle is at (16384, 16384). The island is small enough that
+// the party walks from any place to the next in a few seconds, and from the lookout to the strand, the longest way
+// between two places, in about fifteen.
+constexpr s16 kVillageX = 16154, kVillageZ = 16514;
+constexpr s16 kMeadowX = 17234, kMeadowZ = 16274;
 // The old stones and the strand on the south shore, away from the roads between the other places.
-constexpr s16 kStonesX = 14600, kStonesZ = 19400;
-constexpr s16 kWreckX = 16000, kWreckZ = 21100;
+constexpr s16 kStonesX = 15314, kStonesZ = 18194;
+constexpr s16 kWreckX = 16154, kWreckZ = 19214;
 /// The wreck lies at the strand's inland edge, where a party coming down to the shore meets it, and where the party
 /// comes back up onto the island it stands near enough to the party to stay clear of the small map whichever way the
 /// camera turns.
-constexpr s16 kHullZ = kWreckZ - 100;
+constexpr s16 kHullZ = kWreckZ - 60;
 constexpr s16 kStrandEntranceZ = kHullZ - 140;
-/// The strand reaches 400 along the shore either side of the wreck, and from the wreck out past the water's edge.
-constexpr s16 kStrandReach = 400, kStrandDepth = 500;
+/// The strand reaches 240 along the shore either side of the wreck, and from the wreck out past the water's edge.
+constexpr s16 kStrandReach = 240, kStrandDepth = 300;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
-constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
+constexpr s16 kBeaconX = 15434, kBeaconZ = 17294;
 /// The lookout on the east shore, beyond the meadow and off the roads.
-constexpr s16 kLookoutX = 20400, kLookoutZ = 16800;
+constexpr s16 kLookoutX = 18794, kLookoutZ = 16634;
 constexpr s32 kIslandMiddle = 16384;
 /// How far a place reaches from its mark westward, eastward and northward: a little less than its dot's 384 either
 /// way; southward it stops short of where the party comes out; the old stones' stops north of their way out instead.
 constexpr s16 kPlaceReach = 250, kPlaceSouthReach = 100, kStonesNorthReach = 200;
 /// Every place that the party walks into, as the minimap marks it: the first letter of the name it shows, beside its
 /// dot where the other dots leave room.
-constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ, 'H', {-7, -6}},
-                                                  {kMeadowX, kMeadowZ, 'M', {5, -6}},
-                                                  {kStonesX, kStonesZ, 'O', {-6, -2}},
-                                                  {kWreckX, kWreckZ, 'S', {4, -2}},
-                                                  {kBeaconX, kBeaconZ, 'B', {-6, -2}},
-                                                  {kLookoutX, kLookoutZ, 'L', {4, -2}}}};
+constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ, 'H', {-5, -6}},
+                                                  {kMeadowX, kMeadowZ, 'M', {3, -6}},
+                                                  {kStonesX, kStonesZ, 'O', {-5, 0}},
+                                                  {kWreckX, kWreckZ, 'S', {3, -2}},
+                                                  {kBeaconX, kBeaconZ, 'B', {-5, -2}},
+                                                  {kLookoutX, kLookoutZ, 'L', {3, -2}}}};
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
 
@@ -100,7 +102,13 @@ constexpr s16 kCartCorners = 16, kCart = 20, kBoatParts = 21, kBoatHull = 33, kT
 constexpr s32 kFirstObjectsEra = 3;
 /// The island's parts, by mesh.
 constexpr s16 kRoofMesh = 0, kStoneMesh = 1, kCabinMesh = 3, kSailMesh = 4, kWreckMesh = 5, kMastMesh = 6;
-constexpr double kIslandRadius = 5200.0;
+/// The ground is described on a plan five thirds the island's size about its middle: a unit of the plan is three
+/// fifths of a unit on the island.
+constexpr double kIslandRadius = 5200.0, kPlanPerUnit = 5.0 / 3.0;
+constexpr double planOf(s32 coordinate)
+{
+    return kIslandMiddle + (coordinate - kIslandMiddle) * kPlanPerUnit;
+}
 
 /// A value in the first of each 16-byte record, and another 8 bytes on.
 std::vector<s32> pairRecords(std::initializer_list<std::pair<s32, s32>> pairs)
@@ -170,19 +178,19 @@ void placeTravelTables(MemoryImage& program)
     placeAt(program, "the first camera clearances", 0x2B744, std::array<s16, 4>{96, 128, 160, 192});
     placeAt(program, "the second camera clearances", 0x2B74C, std::array<s16, 4>{64, 96, 128, 160});
     const std::array<TriggerRecord, 3> vehiclePlaces{{
-        {15600, 17200, 120, 120, static_cast<u16>(kSquareMap | 0x400), 1, 0, TriggerRecord::kDock},
-        {18200, 15000, 120, 120, static_cast<u16>(kMeadowMap | 0x400), 1, 1, TriggerRecord::kDock},
-        {16000, 16000, 64, 64, static_cast<u16>(kSquareMap), 0, 0, 0},
+        {15914, 16874, 120, 120, static_cast<u16>(kSquareMap | 0x400), 1, 0, TriggerRecord::kDock},
+        {17474, 15554, 120, 120, static_cast<u16>(kMeadowMap | 0x400), 1, 1, TriggerRecord::kDock},
+        {16154, 16154, 64, 64, static_cast<u16>(kSquareMap), 0, 0, 0},
     }};
     placeAt(program, "the vehicle places", 0x2BBD4, vehiclePlaces);
     placeAt(program, "the drift objects' base points", 0x2B440,
             pairRecords({{12000, 12000}, {20000, 12500}, {14000, 20500}, {21000, 19800}, {16400, 9800}}));
     placeAt(program, "the vehicle's gear", 0x81AC, std::array<u8, 1>{9});
     placeAt(program, "the ground journey", 0x2B6BC,
-            spacedWords({15600, 17200, 16400, 16800, 17200, 16000, 18200, 15000}));
+            spacedWords({15914, 16874, 16394, 16634, 16874, 16154, 17474, 15554}));
     placeAt(program, "the sea journey", 0x2B6E4,
             spacedWords(
-                {15600, 17200, 14000, 18800, 12800, 16400, 13400, 13600, 16000, 12400, 18600, 13200, 18200, 15000}));
+                {15914, 16874, 14954, 17834, 14234, 16394, 14594, 14714, 16154, 13994, 17714, 14474, 17474, 15554}));
 }
 
 /// The old stones light up: the light and the pillars brighten, the picture shimmers, grows and settles, the light
@@ -278,9 +286,9 @@ void placeSceneObjectTables(MemoryImage& program)
         placeAt(program, "a scene-object row", at, values);
     }
     placeAt(program, "the landmark waypoints' x", 0x2B490,
-            std::array<u16, 8>{15000, 16000, 17500, 18500, 18500, 17500, 16000, 15000});
+            std::array<u16, 8>{15554, 16154, 17054, 17654, 17654, 17054, 16154, 15554});
     placeAt(program, "the landmark waypoints' z", 0x2B4A0,
-            std::array<u16, 8>{15000, 14200, 14200, 15200, 17400, 18400, 18400, 17400});
+            std::array<u16, 8>{15554, 15074, 15074, 15674, 16994, 17594, 17594, 16994});
     // The boat's parts hang from its hull, the twelfth after its first part.
     std::vector<u16> links;
     for (u16 part = 0; part < kBoatHull - kBoatParts; ++part)
@@ -397,14 +405,15 @@ void placeDrawingTables(MemoryImage& program)
     // The party on the minimap: four triangles, the last drawn first, turned about the screen's upright by the
     // camera's heading, which narrows a flat shape to nothing at a quarter turn: so each part is drawn twice, once
     // across and once along the heading. A speck where the party stands, smaller than a place's dot, which shows
-    // round it, and a wedge just north of it, so that it covers no dot that the party stands on.
+    // round it, and a wedge just north of it, so that it covers no dot that the party stands on, and small enough to
+    // leave the dots of the places near it.
     placeAt(program, "the minimap shape", 0x2A850,
-            vectors({{0, -9, 0},
-                     {3, -3, 0},
-                     {-3, -3, 0},
-                     {0, -9, 0},
-                     {0, -3, 3},
-                     {0, -3, -3},
+            vectors({{0, -7, 0},
+                     {2, -3, 0},
+                     {-2, -3, 0},
+                     {0, -7, 0},
+                     {0, -3, 2},
+                     {0, -3, -2},
                      {0, -1, 0},
                      {1, 1, 0},
                      {-1, 1, 0},
@@ -437,8 +446,9 @@ void placeDrawingTables(MemoryImage& program)
 // The island's ground: its height falls from the middle to the sea, with a gentle swell.
 s32 islandHeight(s32 x, s32 z)
 {
-    const double d = std::hypot(double(x - kIslandMiddle), double(z - kIslandMiddle));
-    const double swell = 1.5 * std::sin(x / 700.0) * std::cos(z / 900.0);
+    const double px = planOf(x), pz = planOf(z);
+    const double d = std::hypot(px - kIslandMiddle, pz - kIslandMiddle);
+    const double swell = 1.5 * std::sin(px / 700.0) * std::cos(pz / 900.0);
     return std::clamp(static_cast<s32>(std::lround((kIslandRadius - d) / 500.0 + swell)), -4, 9);
 }
 
@@ -449,9 +459,9 @@ u16 kindAt(s32 x, s32 z)
         return kSea;
     if (height == 1)
         return kSand;
-    if (z < kIslandMiddle - 2600)
+    if (planOf(z) < kIslandMiddle - 2600)
         return kWild;
-    return ((x / 640 + z / 512) % 5 == 0) ? kForest : kGrass;
+    return ((s32(planOf(x)) / 640 + s32(planOf(z)) / 512) % 5 == 0) ? kForest : kGrass;
 }
 
 TerrainBlock islandBlock(s32 bx, s32 bz)
@@ -576,7 +586,7 @@ std::vector<ModelPlacement> laterErasObjects()
     // The cart's corners stand about its roof, which its task carries along the waypoints.
     for (const auto& [dx, dz] : {std::pair{-40, -40}, {40, -40}, {-40, 40}, {40, 40}})
         objects.push_back({kStoneMesh, 0, s16(dx), 0, s16(dz), 0, 0, 0});
-    objects.push_back(standing(kRoofMesh, 15000, 15000));
+    objects.push_back(standing(kRoofMesh, 15554, 15554));
     // The boat's four rotors, its cabin and mast, and six wings, about the hull that its task flies.
     for (const auto& [dx, dz] : {std::pair{-60, -30}, {60, -30}, {-60, 30}, {60, 30}})
         objects.push_back({kSailMesh, 0, s16(dx), -40, s16(dz), 0, 0, 0});
@@ -591,14 +601,14 @@ std::vector<ModelPlacement> laterErasObjects()
     for (const s16 angle : {0, 1024})
         objects.push_back({kSailMesh, 0, s16(kVillageX - 200), s16(groundAt(kVillageX - 200, kVillageZ) - 80),
                            s16(-kVillageZ), 0, 0, angle});
-    objects.push_back(standing(kStoneMesh, 17400, 13600));
-    objects.push_back(standing(kMastMesh, 18800, 16200));
+    objects.push_back(standing(kStoneMesh, 16994, 14714));
+    objects.push_back(standing(kMastMesh, 17834, 16274));
     // The row runs west to east across the moor, north of the meadow; the story's roof stands in it.
     for (s32 k = 0; objects.size() < size_t(kGreatRock - kCartCorners); ++k) {
-        const s32 x = 14400 + 100 * k, z = 13200 + (k % 2) * 60;
+        const s32 x = 15194 + 60 * k, z = 14474 + (k % 2) * 36;
         objects.push_back(standing(objects.size() == size_t(kStoryRoof - kCartCorners) ? kRoofMesh : kStoneMesh, x, z));
     }
-    objects.push_back(standing(kWreckMesh, 19000, 13300, 700));
+    objects.push_back(standing(kWreckMesh, 17954, 14534, 700));
     return objects;
 }
 
@@ -620,15 +630,15 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
     const std::vector<TriggerRecord> places{
         around(kVillageX, kVillageZ, kSquareMap, 1, 0),
         around(kMeadowX, kMeadowZ, kMeadowMap, 1, 1),
-        {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
+        {kIslandMiddle - 240, kIslandMiddle - 2040, 480, 120, 0, 0, 2, TriggerRecord::kFourLineMessage},
         {s16(kStonesX - kPlaceReach), s16(kStonesZ - kStonesNorthReach), s16(2 * kPlaceReach),
          s16(kStonesNorthReach + kPlaceReach), static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
-        {kWreckX - kStrandReach, kHullZ - 100, 2 * kStrandReach, kStrandDepth, static_cast<u16>(kStrandMap),
+        {kWreckX - kStrandReach, kHullZ - 60, 2 * kStrandReach, kStrandDepth, static_cast<u16>(kStrandMap),
          kFromTheIsland, 4, 0},
         around(kBeaconX, kBeaconZ, kBeaconMap, 0, 5),
         around(kLookoutX, kLookoutZ, kLookoutMap, 0, 6),
         // West of the wreck the sand reaches further inland, beside where the strand gives the island back.
-        {kWreckX - kStrandReach, kHullZ - 150, kStrandReach - 100, 100, static_cast<u16>(kStrandMap), kFromTheIsland, 4,
+        {kWreckX - kStrandReach, kHullZ - 90, kStrandReach - 60, 60, static_cast<u16>(kStrandMap), kFromTheIsland, 4,
          0},
     };
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};

@@ -138,10 +138,10 @@ void drawMapLetter(IndexedPicture& page, char letter, s32 left, s32 top)
 /// The minimap's square shows the world's 32,768 units across in 128 texels, and the island lies in its middle: the
 /// map is drawn only in a framed box round the island, and the rest stays clear, so that the place names, which the
 /// world map writes from the screen's middle to its right, run over the scene and not over the map. Each place is a
-/// bright dot ringed in the edge's dark, with its letter beside it.
+/// bright dot three texels across, small enough that the island's six keep apart, with its letter beside it.
 void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32), std::span<const MinimapMark> marks)
 {
-    constexpr s32 kBoxFirst = 30, kBoxLast = 98;
+    constexpr s32 kBoxFirst = 46, kBoxLast = 82;
     constexpr std::array<u8, 5> kMapIndex{MapSea, MapGrass, MapForest, MapSand, MapWild};
     for (s32 y = kBoxFirst; y <= kBoxLast; ++y)
         for (s32 x = kBoxFirst; x <= kBoxLast; ++x) {
@@ -151,7 +151,6 @@ void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32), std::span
         }
     for (const MinimapMark& mark : marks) {
         const s32 x = mark.x / 256, y = 128 + mark.z / 256;
-        page.fillRect({x - 2, y - 2, 5, 5}, MapEdge);
         page.fillRect({x - 1, y - 1, 3, 3}, MapPlace);
         drawMapLetter(page, mark.letter, x + mark.letterAt[0], y + mark.letterAt[1]);
     }
