@@ -104,6 +104,107 @@ TEST(BattleNumbers, KindsColourTheirNumbersAndAMissFadesWithoutDigits)
     EXPECT_EQ(frames, 65);
 }
 
+using Colour4 = std::array<int, 4>;
+
+Colour4 colourOf(const NumberColour& colour)
+{
+    return {colour.red, colour.green, colour.blue, colour.code};
+}
+
+// Each kind tints its popup: 2 green, 3 purple, 5 red and 11 blue with code bit 0 cleared, the others grey with the
+// default code 0x2D. The total and its echoes take the total kind's colour: green, purple, blue or grey.
+TEST(BattleNumbers, EachKindTintsItsNumberAndTheTotalAndItsEchoesTakeTheTotalsKind)
+{
+    const std::array<std::pair<u8, Colour4>, 7> popups{{{1, {128, 128, 128, 0x2D}},
+                                                        {2, {0, 128, 0, 0x2C}},
+                                                        {3, {128, 0, 128, 0x2C}},
+                                                        {5, {128, 0, 0, 0x2C}},
+                                                        {7, {128, 128, 128, 0x2D}},
+                                                        {10, {128, 128, 128, 0x2D}},
+                                                        {11, {0, 0, 128, 0x2C}}}};
+    for (const auto& [kind, colour] : popups) {
+        NumbersRig rig;
+        rig.numbers.showNumber(rig.object, 9, kind);
+        EXPECT_EQ(colourOf(rig.numbers.popups[0].colour), colour) << "kind " << int(kind);
+    }
+    const std::array<std::pair<u8, std::array<int, 3>>, 5> totals{
+        {{2, {0, 128, 0}}, {3, {128, 0, 128}}, {11, {0, 0, 128}}, {5, {128, 128, 128}}, {1, {128, 128, 128}}}};
+    for (const auto& [kind, colour] : totals) {
+        NumbersRig rig;
+        rig.numbers.totalKind = kind;
+        rig.numbers.totalValue = 30;
+        rig.numbers.showNumber(rig.object, 30, 0);
+        rig.numbers.popups[0].run();
+        const auto [r, g, b] = colour;
+        EXPECT_EQ(colourOf(rig.numbers.total.colour), (Colour4{r, g, b, 0x2C})) << "total kind " << int(kind);
+        EXPECT_EQ(colourOf(rig.numbers.echoes[0].colour), (Colour4{r, g, b, 0x2E})) << "total kind " << int(kind);
+    }
+}
+
+// A miss loses 2 from each channel a frame; an echo turns by its step about both axes, grows 816 in each scale word
+// and loses 4 from each channel, never below 0, for 32 frames.
+TEST(BattleNumbers, AMissFadesTwoAFrameAndAnEchoGrowsTurnsAndFadesFourAFrame)
+{
+    NumbersRig rig;
+    rig.numbers.totalKind = 2;
+    rig.numbers.totalValue = 30;
+    rig.numbers.showNumber(rig.object, 0, 4);
+    NumberPopup& miss = rig.numbers.popups[0];
+    miss.run();
+    EXPECT_EQ(colourOf(miss.colour), (Colour4{126, 126, 126, 0x2E}));
+    // A fading number ends when its red was below 9 before the step, not at 9.
+    SpriteObject faded;
+    rig.numbers.showNumber(faded, 7, 0);
+    NumberPopup& fading = rig.numbers.popups[1];
+    fading.phase = 2, fading.timer = 5, fading.colour.red = 9;
+    fading.run();
+    EXPECT_TRUE(fading.active);
+    EXPECT_EQ(fading.colour.red, 1);
+    fading.run();
+    EXPECT_FALSE(fading.active);
+
+    NumberEcho& echo = rig.numbers.echoes[0];
+    ASSERT_TRUE(echo.active);
+    echo.angles = {100, 200};
+    echo.run();
+    EXPECT_EQ(colourOf(echo.colour), (Colour4{0, 124, 0, 0x2E}));
+    EXPECT_EQ(echo.angles[0], 100 + echo.rotationStep);
+    EXPECT_EQ(echo.angles[1], 200 + echo.rotationStep);
+    EXPECT_EQ(echo.scales, (std::array<s16, 3>{8192 + 816, 8192 + 816, 8192 + 816}));
+    int frames = 1;
+    while (echo.active && frames < 100)
+        echo.run(), ++frames;
+    EXPECT_EQ(frames, 32);
+    EXPECT_EQ(colourOf(echo.colour), (Colour4{0, 0, 0, 0x2E}));
+}
+
+// The total starts with the first number after a reset, its label at (144, 42), and runs on; its digits, at scale
+// 8192, are built again, and an echo thrown, only when its value changes.
+TEST(BattleNumbers, TheTotalStartsOnceAtItsLabelAndEchoesOnlyANewValue)
+{
+    NumbersRig rig;
+    rig.numbers.totalValue = 30;
+    rig.numbers.total.labelX = rig.numbers.total.labelY = 0;
+    rig.numbers.showNumber(rig.object, 30, 0);
+    EXPECT_EQ(rig.numbers.total.labelX, 144);
+    EXPECT_EQ(rig.numbers.total.labelY, 42);
+    EXPECT_EQ(rig.numbers.lastTotalShown, -1);
+    rig.numbers.popups[0].run();
+    EXPECT_EQ(rig.numbers.total.scales, (std::array<s16, 3>{8192, 8192, 8192}));
+    rig.numbers.popups[0].run();
+    EXPECT_FALSE(rig.numbers.echoes[1].active) << "an echo of a value already shown";
+
+    rig.numbers.total.labelX = 0;
+    SpriteObject other;
+    rig.numbers.showNumber(other, 5, 0);
+    EXPECT_EQ(rig.numbers.total.labelX, 0) << "a running total is not started again";
+    EXPECT_EQ(rig.numbers.lastTotalShown, 30);
+    rig.numbers.totalValue = 35;
+    rig.numbers.popups[1].run();
+    EXPECT_TRUE(rig.numbers.echoes[1].active);
+    EXPECT_EQ(rig.numbers.lastTotalShown, 35);
+}
+
 TEST(BattleNumbers, TheTotalEchoesEachNewValue)
 {
     NumbersRig rig;
@@ -252,7 +353,7 @@ TEST(BattleNumbers, EachEchoCopyTurnsFiveAndShrinks816FromTheOneBefore)
     rig.numbers.showNumber(rig.object, 30, 0);
     rig.numbers.popups[0].run();
     NumberEcho echo = rig.numbers.echoes[0];
-    echo.angles = {400, 400};
+    echo.angles = {400, 300};
     echo.scales = {9000, 9100, 9200};
     GteContext screen;
     screen.offsetX = 160 << 16, screen.offsetY = 112 << 16, screen.projection = 512;
@@ -265,10 +366,10 @@ TEST(BattleNumbers, EachEchoCopyTurnsFiveAndShrinks816FromTheOneBefore)
 
     for (s16 copy = 0; copy < 6; ++copy) {
         SCOPED_TRACE(copy);
-        const s16 angle = static_cast<s16>(400 - 5 * copy);
+        const s16 aboutX = static_cast<s16>(400 - 5 * copy), aboutY = static_cast<s16>(300 - 5 * copy);
         const LongVector scales{9000 - 816 * copy, 9100 - 816 * copy, 9200 - 816 * copy};
         Matrix expected =
-            scaleMatrixRows(scaleMatrix(makeRotationMatrix({angle, angle, 0}), scales), {2048, 2048, 4096});
+            scaleMatrixRows(scaleMatrix(makeRotationMatrix({aboutX, aboutY, 0}), scales), {2048, 2048, 4096});
         expected.t = {(320 - 2 * 160) / 2, (140 - 2 * 112) / 2, 512};
         EXPECT_EQ(frame.objects[copy].id, 0x50000000u + copy + 8 * echo.serial);
         EXPECT_EQ(frame.quads[copy * cells].transform, expected);
