@@ -428,6 +428,9 @@ TEST(BattleNumbers, APopupStandsOnItsFighterAndTheTotalUnderItsLabel)
     EXPECT_EQ(onScreen(frame.quads[label], 0, screen), (Point{144, 42}));
     EXPECT_EQ(onScreen(frame.quads[label + 1], 0, screen), (Point{152, 62}));
     EXPECT_EQ(onScreen(frame.quads[label + 2], 3, screen), (Point{170, 74}));
+    // The sheet's cells blend by adding; the label's have their blend mode taken off, the digits keep it.
+    EXPECT_EQ(frame.quads[label].texture & 0x60, 0u);
+    EXPECT_EQ(frame.quads[label + 1].texture & 0x60, 0x20u);
 }
 
 } // namespace
