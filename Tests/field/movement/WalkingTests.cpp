@@ -16,16 +16,57 @@ FloorFace ramp(s16 height, u8 attribute = 0)
 
 const FloorFace kYard = floorRectangle(-100, -100, 100, 100);
 
+// The floor's border and a barred floor beyond it, which gives no floor on the first layer, are walls alike.
 TEST(Walls, StopAMoveWithin128OfHeadOnAndTurnAGlancingOneAside)
 {
-    for (const auto& [direction, zStep] :
-         {std::pair<u16, int>{0, 0}, {115, 0}, {3981, 0}, {141, -4}, {512, -4}, {3955, 4}}) {
-        WalkingRig rig({kYard});
-        const FieldActor& leader = rig.add(95, 0);
-        rig.walk(direction, 10);
-        EXPECT_EQ(leader.x(), 95) << direction;
-        EXPECT_NEAR(leader.z(), 10 * zStep, 1) << direction;
+    struct Wall {
+        const char* what;
+        std::vector<FloorFace> floor;
+        std::vector<FloorWord> words;
+    };
+    const Wall walls[] = {
+        {"the floor's border", {kYard}, {{}}},
+        {"a barred floor", {kYard, floorRectangle(100, -100, 400, 100, 0, 1)}, {{}, FloorFlag::Blocking}},
+        {"a floor barred to the walker's kind",
+         {kYard, floorRectangle(100, -100, 400, 100, 0, 1)},
+         {{}, FloorWord::fromBits(4 << 5)}},
+    };
+    for (const Wall& wall : walls) {
+        SCOPED_TRACE(wall.what);
+        for (const auto& [direction, zStep] :
+             {std::pair<u16, int>{0, 0}, {115, 0}, {3981, 0}, {141, -4}, {512, -4}, {3955, 4}}) {
+            WalkingRig rig(wall.floor, wall.words);
+            FieldActor& leader = rig.add(95, 0);
+            leader.flags.set(ActorFlag::PartyCharacter);
+            rig.walk(direction, 10);
+            EXPECT_EQ(leader.x(), 95) << direction;
+            EXPECT_NEAR(leader.z(), 10 * zStep, 1) << direction;
+        }
+        // The step feels four units past itself: from 90 a walker of four units a tick takes one step and stops.
+        for (const auto& [x, z, direction] : {std::tuple{90, 0, kEast}, {0, 90, kNorth}}) {
+            WalkingRig rig(wall.floor, wall.words);
+            FieldActor& leader = rig.add(x, z);
+            leader.flags.set(ActorFlag::PartyCharacter);
+            rig.walk(direction, 5);
+            EXPECT_EQ(std::max(leader.x(), leader.z()), 94) << direction;
+        }
     }
+}
+
+// A walker who walks east into a barred floor whose edge runs south west to north east slides north east along it,
+// at the four units a tick of his step: 4 / sqrt 2 each way.
+TEST(Walls, ABarredFloorsSlantingEdgeTurnsAGlancingStepAlongIt)
+{
+    WalkingRig rig(
+        {{{{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}}}, {{{-100, 0, -100}, {100, 0, 100}, {100, 0, -100}}, 1}},
+        {{}, FloorFlag::Blocking});
+    const FieldActor& leader = rig.add(-60, 0);
+    rig.walk(kEast, 20);
+    ASSERT_GT(leader.z(), 0) << "the walker does not slide";
+    const std::pair<s32, s32> from{leader.x(), leader.z()};
+    rig.walk(kEast, 10);
+    EXPECT_NEAR(leader.x() - from.first, 28.3, 1);
+    EXPECT_NEAR(leader.z() - from.second, 28.3, 1);
 }
 
 TEST(Slopes, AreClimbedAtTheSamePaceAndWalkedDownWithoutFalling)
@@ -54,6 +95,10 @@ TEST(Slopes, ASteepOneCannotBeClimbedAndIsSlidDownEitherWay)
         EXPECT_TRUE(height < 0 ? leader.x() <= 100 : leader.x() >= 200) << leader.x();
         rig.walk(height < 0 ? kEast : kWest, 30);
         EXPECT_NEAR(leader.y(), height < 0 ? 0 : 100, 2);
+        // The slope's floor ahead of a walker below it stands above his feet, and stops him short of it.
+        if (height < 0) {
+            EXPECT_LE(leader.x(), 100);
+        }
     }
 }
 
@@ -67,6 +112,17 @@ TEST(Ledges, ADropOf64IsAFallThatGainsSpeed)
     rig.walk(kEast, 10);
     EXPECT_FALSE(leader.flags.has(ActorFlag::Airborne));
     EXPECT_EQ(leader.wholePosition(), (LongVector{158, 64, 0}));
+
+    // A ladder's floor is followed however far below the feet it lies, as a slope that keeps the step's length: the
+    // walker creeps to the edge and steps down it without falling.
+    WalkingRig ladder({kYard, floorRectangle(100, -100, 400, 100, 64, 1)}, {{}, FloorFlag::Ladder});
+    const FieldActor& climber = ladder.add(98, 0);
+    for (int tick = 0; tick < 20; ++tick) {
+        ladder.walk(kEast, 1);
+        ASSERT_FALSE(climber.flags.has(ActorFlag::Airborne)) << tick;
+    }
+    EXPECT_GT(climber.x(), 100);
+    EXPECT_EQ(climber.y(), 64);
 }
 
 TEST(Glides, AScriptedHeightAboveTheFeetRefusesTheStep)
