@@ -117,8 +117,9 @@ void addLanding(DiscBuilder& disc)
           kLightsScene,
           0,
           {-70, 0, 40}}});
+    // The cove's floor is sand, so that it is not taken for the landing stage's planks.
     addLandingMap(
-        disc, kCoveMap, Material::Planks,
+        disc, kCoveMap, Material::Sand,
         {{Fisher, "A star fell in the western\nsea last night. Watch the\nsky there: it falls again!", kStarfallScene}},
         kCoveEntrance + 1);
     addLandingMap(disc, kReefMap, Material::Stone,
