@@ -177,9 +177,29 @@ TEST(PartyMovementInstructions, WalkEachMemberToHisPlaceAndGatherThemAgain)
 
     ASSERT_OK(scene.step(4));
     EXPECT_TRUE(scene.ended());
+    // The friends come to the leader, who stays where he is, and the trail starts again from him.
+    EXPECT_EQ(scene.actor(1).wholePosition(), (LongVector{-100, 0, 0}));
     EXPECT_EQ(scene.actor(3).position, scene.actor(1).position);
+    EXPECT_EQ(scene.actor(4).position, scene.actor(1).position);
+    EXPECT_EQ(scene.state().trail.entries[16].position, (ShortVector{-100, 0, 0}));
     EXPECT_FALSE(scene.state().party.followersOff);
     EXPECT_EQ(scene.state().party.snapParty, 0);
+}
+
+TEST(PartyMovementInstructions, LetTheFollowersGoOnAgainFromWhereTheLeaderStands)
+{
+    Scene scene("PartyFollowTight\nPartyFollowReset", members());
+    ASSERT_OK(scene.begin());
+    FieldState& state = scene.state();
+    state.party.partyActorsPaused = state.party.followersOff = true;
+    state.trail.trailWrite = 9;
+    ASSERT_OK(scene.runScripts());
+    EXPECT_FALSE(state.party.followTight);
+    EXPECT_FALSE(state.party.partyActorsPaused);
+    EXPECT_FALSE(state.party.followersOff);
+    EXPECT_EQ(state.trail.trailWrite, 0u);
+    for (const TrailEntry& entry : state.trail.entries)
+        EXPECT_EQ(entry.position, toShortVector(scene.actor(1).wholePosition()));
 }
 
 TEST(PartyMovementInstructions, DecideWhomThePadMoves)
