@@ -141,6 +141,56 @@ TEST(BattleNumbers, EachKindTintsItsNumberAndTheTotalAndItsEchoesTakeTheTotalsKi
     }
 }
 
+// Kinds 10 and 11 draw frames 127 and 145 first at the start's x on the digits' line 0; serials keep 24 bits; a
+// set that is not enabled shows nothing, and a slot with no object takes nothing from its record.
+TEST(BattleNumbers, TheMarkedKindsSerialsAndWhatShowsNothing)
+{
+    for (const auto& [kind, mark] : {std::pair{10, 127}, std::pair{11, 145}}) {
+        NumbersRig rig;
+        rig.numbers.showNumber(rig.object, 40, static_cast<u8>(kind));
+        EXPECT_EQ(NumbersRig::placed(rig.numbers.popups[0].cells),
+                  (std::vector<std::array<int, 3>>{{mark, -8, 0}, {118, -8, -16}, {114, 2, -16}}))
+            << "kind " << kind;
+    }
+
+    NumbersRig rig;
+    rig.numbers.serialCounter = 0xFFFFFF;
+    rig.numbers.showNumber(rig.object, 1, 0);
+    SpriteObject other;
+    rig.numbers.showNumber(other, 1, 0);
+    EXPECT_EQ(rig.numbers.popups[0].serial, 0xFFFFFFu);
+    EXPECT_EQ(rig.numbers.popups[1].serial, 0u);
+
+    NumbersRig off;
+    off.numbers.enabled = false;
+    off.numbers.showNumber(off.object, 1, 0);
+    EXPECT_FALSE(off.numbers.popups[0].active);
+    EXPECT_FALSE(off.engine.hasTask(off.numbers.total));
+
+    PerformanceRecord record{};
+    record.outcomes.fill(ActionOutcome::HpDamage);
+    record.amounts.fill(3);
+    rig.numbers.showSlotNumber(record, 0, nullptr);
+    EXPECT_EQ(record.amounts[0], 3) << "nothing is consumed without an object";
+}
+
+// A frame the sheet lacks sets the out-of-frames flag, and from then on no number composes a character, even with the
+// frames back.
+TEST(BattleNumbers, AMissingFrameStopsEveryNumberComposingMore)
+{
+    NumbersRig rig;
+    const BattleHudSheet empty;
+    rig.numbers.hudSheet = &empty;
+    rig.numbers.showNumber(rig.object, 12, 0);
+    EXPECT_TRUE(rig.numbers.outOfFrames);
+    EXPECT_TRUE(rig.numbers.popups[0].cells.empty());
+    rig.numbers.hudSheet = &rig.sheet;
+    SpriteObject other;
+    rig.numbers.showNumber(other, 12, 0);
+    EXPECT_TRUE(rig.numbers.popups[1].active);
+    EXPECT_TRUE(rig.numbers.popups[1].cells.empty());
+}
+
 // A miss loses 2 from each channel a frame; an echo turns by its step about both axes, grows 816 in each scale word
 // and loses 4 from each channel, never below 0, for 32 frames.
 TEST(BattleNumbers, AMissFadesTwoAFrameAndAnEchoGrowsTurnsAndFadesFourAFrame)
