@@ -1,4 +1,6 @@
 #include "Scene.h"
+#include "field/actors/ActorSprites.h"
+#include "graphics/sprite/SpriteObject.h"
 
 namespace corvath::test {
 
@@ -177,6 +179,24 @@ TEST(MapChangeInstructions, PutTheLeaderAtHisWayInFacingAsItSaysOrAsHeFaced)
         EXPECT_EQ(std::tuple(camera.heading, camera.headingTarget, camera.headingTotal),
                   std::tuple(c.heading, s32{c.heading}, s32{c.heading} << 16));
     }
+}
+
+// Only the leader comes in by the way in. A friend's own actor keeps its place, while his figure is put on the leader
+// with the map's gathering, and walks out of him as the leader goes.
+TEST(MapChangeInstructions, PutOnlyTheLeaderAtHisWayIn)
+{
+    RunningField field({.script = "entrances\nentrance x -120 z 48 layer 0 camera 0 facing 0\n" + kLeaderScript +
+                                  "actor 2 script 0:\n    SetPartyCharacter #1\n    End\n",
+                        .places = {{2, {200, 0, -100}}}});
+    ASSERT_OK(field.enter());
+    expectNear(field.leader(), -120, 48, 0);
+    const FieldActor& friendOf = field.actor(2);
+    expectNear(friendOf, 200, -100, 0);
+    EXPECT_EQ(field.state().party.partySlots[1], 2);
+    EXPECT_EQ(actorSpriteObject(field.state(), 2)->position(), actorSpriteObject(field.state(), 1)->position());
+    EXPECT_EQ(field.state().actorSlots[2].position(), field.state().actorSlots[1].position());
+    EXPECT_TRUE(friendOf.flags.hasAll({ActorFlag::TalkOff, ActorFlag::AlwaysActive}));
+    EXPECT_FALSE(friendOf.flags.has(ActorFlag::NoShadow));
 }
 
 // A way in on a layer that the map lacks is a fault of the leader's script, where a parked gear's place is not.
