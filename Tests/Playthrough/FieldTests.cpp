@@ -140,6 +140,34 @@ TEST(Well, TheFloorSlidesAHeroWhoClipsTheCurbsCornerRoundItAndOn)
     }
 }
 
+// Walked straight at, the curb stops a hero on each side with his whole body beside it, 16 and more clear of it.
+TEST(Well, TheCurbStopsAHeroWalkingStraightAtItWithHisBodyBesideIt)
+{
+    struct Side {
+        const char* where;
+        std::vector<std::pair<s32, s32>> way;
+        platform::Key toward;
+    };
+    const Side sides[] = {
+        {"its south side", {{0, -150}}, Up},
+        {"its west side", {{-100, -200}, {-100, 0}}, Right},
+        {"its east side", {{150, -200}, {150, 0}}, Left},
+        {"its north side", {{-100, -200}, {-100, 120}, {0, 120}}, Down},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        for (const auto& [x, z] : side.way)
+            ASSERT_TRUE(walkTo(game, x, z, 4));
+        game.hold(side.toward, 1);
+        const s32 apart = std::max(std::abs(leaderOf(game).x()), std::abs(leaderOf(game).z()));
+        EXPECT_GE(apart, kWellReach + 16) << "the hero's body covers the curb";
+        EXPECT_LE(apart, kWellReach + 16 + kBodiesApart) << "the hero stops short of the curb";
+    }
+}
+
 TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
 {
     // From the well's corner to the near corner of the child's body.
