@@ -13,8 +13,8 @@ using namespace platform::keys;
 
 /// The inner faces of a map's high walls, as its scenery is built: the side walls' and the north wall's. The corners
 /// are the walkmesh's, each with the way to it from the one before, the leader's body's width from the walls; the way
-/// north along the square's east wall keeps out of the reach of its gate, and the ways by the chest and the keeper
-/// keep clear of their bodies.
+/// north from the square's south east corner goes round west of the guardian and keeps out of the reach of the east
+/// gate, and the ways by the chest and the keeper keep clear of their bodies.
 struct MapCorners {
     s32 map;
     s32 west, east, north;
@@ -28,7 +28,7 @@ const MapCorners kSquare{sample::kSquareMap,
                          {{{-60, -360}, {-380, -360}, {-380, -380}},
                           {{-320, -380}, {-320, 380}, {-380, 380}},
                           {{-320, -360}, {380, -360}, {380, -380}},
-                          {{300, -40}, {320, 60}, {320, 260}, {380, 260}, {380, 380}}}};
+                          {{150, -360}, {150, -40}, {300, -40}, {320, 60}, {320, 260}, {380, 260}, {380, 380}}}};
 const MapCorners kCottage{sample::kCottageMap,
                           -160,
                           160,

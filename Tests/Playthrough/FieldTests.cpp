@@ -117,12 +117,20 @@ TEST(Well, TheFloorSlidesAHeroWhoClipsTheCurbsCornerRoundItAndOn)
         std::vector<std::pair<s32, s32>> way;
         platform::Key toward;
     };
-    // The curb spans -40 to 40 each way. The first steps of each way keep clear of it and of the shopkeeper.
+    // The curb spans -40 to 40 each way. The first steps of each way keep clear of it, of the shopkeeper and of the
+    // guardian; each side is walked both ways.
     const Way ways[] = {
         {"up its west side, from under its south west corner", {{-120, -120}, {-53, -120}}, Up},
         {"up its west side, from nearer its middle", {{-120, -120}, {-44, -120}}, Up},
+        {"down its west side, from over its north west corner", {{-100, -200}, {-100, 120}, {-53, 120}}, Down},
+        {"up its east side, from under its south east corner", {{53, -200}, {53, -120}}, Up},
         {"down its east side, from over its north east corner", {{-100, -200}, {-100, 120}, {53, 120}}, Down},
         {"east along its north side, from west of its north west corner", {{-100, -200}, {-100, 53}}, Right},
+        {"west along its north side, from east of its north east corner",
+         {{-100, -200}, {-100, 120}, {100, 120}, {100, 53}},
+         Left},
+        {"east along its south side, from west of its south west corner", {{-120, -200}, {-120, -53}}, Right},
+        {"west along its south side, from east of its south east corner", {{120, -200}, {120, -53}}, Left},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.where);
@@ -133,9 +141,10 @@ TEST(Well, TheFloorSlidesAHeroWhoClipsTheCurbsCornerRoundItAndOn)
             ASSERT_TRUE(walkTo(game, x, z, 4));
         const std::pair<s32, s32> from{leaderOf(game).x(), leaderOf(game).z()};
         game.hold(way.toward, 1.5);
-        const s32 walked = way.toward == Right ? leaderOf(game).x() - from.first
-                           : way.toward == Up  ? leaderOf(game).z() - from.second
-                                               : from.second - leaderOf(game).z();
+        const s32 walked = way.toward == Right  ? leaderOf(game).x() - from.first
+                           : way.toward == Left ? from.first - leaderOf(game).x()
+                           : way.toward == Up   ? leaderOf(game).z() - from.second
+                                                : from.second - leaderOf(game).z();
         EXPECT_GT(walked, 200) << "the hero stops at the curb's corner";
     }
 }

@@ -23,6 +23,9 @@ const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-80, 0, 80}, .cellAt = [](s16
 /// to the way home.
 constexpr s16 kWayHalfWidth = 16;
 constexpr s16 kGateHalfWidth = 24, kGateHeight = 48, kGateDepth = 8;
+/// The ways in from the yard and the shrine stand this far inside their gates, out of their reach.
+constexpr s16 kWayInFromTheGates = 50;
+static_assert(kWayInFromTheGates > kSideGateReachOut);
 
 /// The grass as it is drawn, with the ways cobbled through it; it is walked as one flat field.
 const FloorPlan kGround{.xs = {-120, -kWayHalfWidth, kWayHalfWidth, 120},
@@ -62,14 +65,15 @@ std::string scripts()
     std::vector<WayIn> ways(kClearedGameEntrance, {0, 0, Facing::North, kCameraLookingNorth});
     ways.push_back({kClearedGameX, kClearedGameZ, Facing::North, kCameraLookingNorth});
     ways.push_back({kClearedSaveX, kClearedSaveZ, Facing::North, kCameraLookingNorth});
-    ways.push_back({kHalfWidth - 50, 0, Facing::West, kCameraLookingNorth});
-    ways.push_back({-kHalfWidth + 50, 0, Facing::East, kCameraLookingNorth});
+    ways.push_back({kHalfWidth - kWayInFromTheGates, 0, Facing::West, kCameraLookingNorth});
+    ways.push_back({-kHalfWidth + kWayInFromTheGates, 0, Facing::East, kCameraLookingNorth});
     return scriptText(
         {.waysIn = std::move(ways),
          .song = SongNumber::Morning,
-         .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
-                          doorScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #", kLampYardEntrance)),
-                          doorScripts(ShrineGate, concat("ChangeMap #", kShrineMap, " #", kShrineEntrance)))});
+         .actors = concat(
+             doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
+             sideGateScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #", kLampYardEntrance), kGateHalfWidth),
+             sideGateScripts(ShrineGate, concat("ChangeMap #", kShrineMap, " #", kShrineEntrance), kGateHalfWidth))});
 }
 
 } // namespace
@@ -78,8 +82,8 @@ void addHomeward(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
-    placeActor(actors, YardGate, doorAt({kHalfWidth - 4, 0, 0}));
-    placeActor(actors, ShrineGate, doorAt({-kHalfWidth + 4, 0, 0}));
+    placeActor(actors, YardGate, sideGateAt({kHalfWidth, 0, 0}));
+    placeActor(actors, ShrineGate, sideGateAt({-kHalfWidth, 0, 0}));
     MapArt homeward = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     homeward.spriteFiles = {makeFigureSprite(kShepherdLook)};

@@ -464,6 +464,30 @@ std::string doorwayScripts(u8 actor, std::string_view way)
                   doorScripts(actor, way));
 }
 
+namespace {
+
+/// A box contact reaches 16 beyond the box.
+constexpr s16 kBoxReach = 16;
+/// The box stands south of the planks' middle by this, so that it reaches farther south than north.
+constexpr s16 kSideGateSouthward = (kSideGateReachSouth - kSideGateReachNorth) / 2;
+constexpr s16 kSideGateHalfWidth = (kSideGateReachOut - kBoxReach) / 2;
+
+} // namespace
+
+ActorDefinition sideGateAt(MapPoint planks)
+{
+    // Its middle lies inside the wall's line, half its width out from it.
+    const s16 inward = planks.x > 0 ? -kSideGateHalfWidth : kSideGateHalfWidth;
+    return doorAt({static_cast<s16>(planks.x + inward), planks.y, static_cast<s16>(planks.z - kSideGateSouthward)});
+}
+
+std::string sideGateScripts(u8 actor, std::string_view way, s16 planksHalfWidth)
+{
+    const s16 halfDepth = static_cast<s16>(planksHalfWidth + kSideGateSouthward + kSideGateReachNorth - kBoxReach);
+    return concat(scriptOf(actor, 0), "\n", talkerBody(kSideGateHalfWidth, halfDepth), "    End\n",
+                  doorScripts(actor, way));
+}
+
 std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count)
 {
     std::array<SpritePlacement, kSpriteSlotCount> slots{};

@@ -201,6 +201,18 @@ inline constexpr s16 kDoorwayHalfWidth = 32, kDoorwayHalfDepth = 32;
 /// faces. A way into the map must lie farther out.
 std::string doorwayScripts(u8 actor, std::string_view way);
 
+/// How far along a map's east or west wall a gate in it takes the hero through, from its planks: the camera looks north
+/// over his back, so his figure is drawn over the planks from a step north of them to where his head meets their
+/// foot, some 190 south of them, and a player who walks him at the wall anywhere there takes him to be in the gate.
+/// Out from the wall it reaches a little past where the floor stops him, and short of the ways in.
+inline constexpr s16 kSideGateReachNorth = 20, kSideGateReachSouth = 200, kSideGateReachOut = 32;
+
+/// A gate in an east or west wall whose planks span `planksHalfWidth` either side of `planks`, on the wall's line:
+/// the actor that stands for it (`doorAt`), and its scripts, which make it a box (actor flag 13) that the hero walks
+/// through and out of which, up to 16 beyond it, walking in or Cross takes him through (`way`).
+ActorDefinition sideGateAt(MapPoint planks);
+std::string sideGateScripts(u8 actor, std::string_view way, s16 planksHalfWidth);
+
 /// How far out from a door in a map's north wall Cross takes the hero through it while he faces it, from the door's
 /// middle: the camera looks down over his back, so his head covers the door's foot on screen while his feet are still
 /// well short of the wall, and a player who sees him there presses Cross. The reach is a box that stands where the

@@ -23,6 +23,11 @@ constexpr s16 kHalfWidth = 320;
 constexpr s16 kHalfDepth = 120;
 constexpr s16 kFenceHeight = 28;
 constexpr s16 kGateDepth = 8;
+/// The gate back into the square, in the middle of the west fence.
+constexpr s16 kSquareGateHalfWidth = 24;
+/// The way in from the square stands this far inside the gate, out of its reach.
+constexpr s16 kWayInFromTheGate = 50;
+static_assert(kWayInFromTheGate > kSideGateReachOut);
 /// The stile out onto the island stands off the path, so that a walk along the path does not leave the meadow.
 constexpr s16 kStileZ = -84;
 constexpr s16 kStileHalfWidth = 16;
@@ -82,7 +87,8 @@ MdlModel buildScenery()
     const Surface rail = surfaceOf(Material::Planks), post = surfaceOf(Material::Planks, 96);
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, kFenceHeight, 16}, post, rail);
     // The gate back into the square stands proud of the west fence, as the doors do of their walls.
-    mesh.box({-kHalfWidth, -48, -24}, {-kHalfWidth + kGateDepth, 0, 24}, surfaceOf(Material::Door), post);
+    mesh.box({-kHalfWidth, -48, -kSquareGateHalfWidth}, {-kHalfWidth + kGateDepth, 0, kSquareGateHalfWidth},
+             surfaceOf(Material::Door), post);
     // And the stile over the east fence, at the end of the way that turns off the path, where a road goes on over
     // the island.
     buildStile(mesh);
@@ -199,24 +205,24 @@ std::string scripts()
     const std::string outOntoTheIsland =
         concat("ExitToWorldMap #", kIslandMeadowPlace, " #", kIslandMeadowEntrance, " #-1 #", kIslandScene);
     return scriptText(
-        {.waysIn = {{-270, 0, Facing::East}, {270, kStileZ, Facing::West}},
+        {.waysIn = {{-kHalfWidth + kWayInFromTheGate, 0, Facing::East}, {270, kStileZ, Facing::West}},
          .song = SongNumber::Road,
          .director = director,
          .resumed = director,
-         .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
+         .actors = concat(
+             scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
-                          scriptOf(Shepherd, 2), R"(
+             scriptOf(Shepherd, 2), R"(
     HideFieldHud
     Message msg0 0
     WaitMessageClosed
     ShowFieldHud
     End
 )",
-                          doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")), challengerScripts(),
-                          doorScripts(EastRoad, outOntoTheIsland), talkReachScripts(ShepherdReach, Shepherd),
-                          talkReachScripts(BanditReach, Bandit, kBanditReachHalfWidth),
-                          talkReachScripts(WardenReach, Warden))});
+             sideGateScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2"), kSquareGateHalfWidth),
+             challengerScripts(), doorScripts(EastRoad, outOntoTheIsland), talkReachScripts(ShepherdReach, Shepherd),
+             talkReachScripts(BanditReach, Bandit, kBanditReachHalfWidth), talkReachScripts(WardenReach, Warden))});
 }
 
 } // namespace
@@ -226,7 +232,7 @@ void addMeadow(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({-270, 0, 0});
     constexpr MapPoint kShepherdPlace{270, 0, 60}, kBanditPlace{130, 0, -80}, kWardenPlace{-120, 0, 88};
     placeActor(actors, Shepherd, figureAt(kShepherdPlace));
-    placeActor(actors, SquareGate, doorAt({-kHalfWidth + 4, 0, 0}));
+    placeActor(actors, SquareGate, sideGateAt({-kHalfWidth, 0, 0}));
     placeActor(actors, Bandit, figureAt(kBanditPlace));
     placeActor(actors, Warden, figureAt(kWardenPlace));
     placeActor(actors, EastRoad, doorAt({kHalfWidth - 4, 0, kStileZ}));

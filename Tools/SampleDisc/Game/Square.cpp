@@ -37,14 +37,15 @@ constexpr s16 kMeadowGateZ = 100;
 /// The gate is as wide as the guardian, which goes out through it.
 constexpr s16 kMeadowGateHalfWidth = 40;
 constexpr s16 kMeadowGateHeight = 80;
-/// The gate is touched in a box along the wall before it, which reaches 16 units past the actor's own: from 20 units
-/// north of the planks to 100 south of them, where a figure's head, as the camera sees it, meets the planks' foot and
-/// the guardian's tall body covers them, and as far out from the wall as the guardian's rider, in its middle, comes up
-/// to it. The way in from the meadow lies clear of it.
-constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 40;
-constexpr int kGateBoxHalfWidth = 34, kGateBoxHalfDepth = 84;
+/// The gate is touched in a box along the wall before it, which reaches 16 units past the actor's own: along the wall
+/// as far as any gate in a side wall reaches, where a figure's head, as the camera sees it, meets the planks' foot
+/// and the guardian's tall body covers them, and as far out from the wall as the guardian's rider, in its middle,
+/// comes up to it. The way in from the meadow lies clear of it.
+constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - (kSideGateReachSouth - kSideGateReachNorth) / 2;
+constexpr int kGateBoxHalfWidth = 34,
+              kGateBoxHalfDepth = kMeadowGateHalfWidth + (kSideGateReachSouth + kSideGateReachNorth) / 2 - 16;
 /// Farther than this from the gate's middle, the leader stands outside the box in which it is touched.
-constexpr int kGateTouchReach = 112;
+constexpr int kGateTouchReach = 160;
 static_assert(kGateTouchReach * kGateTouchReach >= (kGateBoxHalfWidth + 16) * (kGateBoxHalfWidth + 16) +
                                                        (kGateBoxHalfDepth + 16) * (kGateBoxHalfDepth + 16));
 constexpr s16 kGreenTile = 128;

@@ -1,0 +1,147 @@
+// The gates in the sample's east and west walls as a player meets them: he walks the hero along a way at the wall, on
+// whichever row of it he happens to be, sees his figure over the gate's planks, and goes through.
+#include "Game/Guardian.h"
+#include "Game/Maps.h"
+#include "Game/StoryFlags.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/Playthrough.h"
+#include "field/windows/FieldMessageWindows.h"
+#include "fieldprogram/FieldProgram.h"
+#include "kernel/settings/PlayerSettings.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+using sample::StoryFlag;
+
+const platform::Key kClimb = *platform::findKey("Four");
+
+/// A walk along one row at a gate: the map it is on and the way in by which the party comes there (the square is where
+/// a new game begins), the way to where the walk starts, and what the gate leads to.
+struct Row {
+    const char* where;
+    s32 map;
+    u16 wayIn;
+    std::vector<std::pair<s32, s32>> way;
+    platform::Key toward;
+    s32 leadsTo;
+    bool aboard = false;
+};
+
+/// From the square of a new game, the field sent to the map as a door sends it.
+testing::AssertionResult comeTo(Playthrough& game, s32 map, u16 wayIn)
+{
+    if (map == sample::kSquareMap)
+        return testing::AssertionSuccess();
+    FieldState& field = fieldOf(game);
+    field.variables[FieldVariable::Entrance] = wayIn;
+    field.map.mapNumber = map;
+    field.departures.mapChangePending = true;
+    if (!game.runUntil([&] { return fieldOf(game).map.mapNumber12 == map; }, 5))
+        return testing::AssertionFailure() << "the field does not come to map " << map;
+    game.runSeconds(1.5);
+    return testing::AssertionSuccess();
+}
+
+/// Up to the guardian from in front of it, and aboard.
+testing::AssertionResult climbAboard(Playthrough& game)
+{
+    const sample::GuardianParking parked = sample::kGuardianParking;
+    if (testing::AssertionResult near = walkTo(game, parked.x, parked.z - 100, 12); !near)
+        return near;
+    game.hold(Up, 1);
+    game.tap(kClimb);
+    game.runSeconds(1.5);
+    if (testing::AssertionResult read = readToTheEnd(game); !read)
+        return read;
+    if (!sample::hasStoryFlag(fieldOf(game).variables, StoryFlag::WrenAboard))
+        return testing::AssertionFailure() << "Wren is not aboard";
+    return testing::AssertionSuccess();
+}
+
+// The rows are the ones that newcomers walked: below the path's cobbles, where a cleared game's save goes on, on them
+// and above them; in the square, on foot and in the guardian, far enough south of the planks that only the figure's
+// head covers their foot, or the guardian's body the planks. In the guardian the first time, the hound comes in at the
+// gate instead, with its words.
+TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
+{
+    using sample::kHomewardMap, sample::kMeadowMap, sample::kSquareMap;
+    constexpr s32 kBelowTheCobbles = sample::kClearedSaveZ;
+    // The ways keep out of the reach of the door in the path home's north fence, and round the lamp post by the
+    // guardian in the square.
+    const Row rows[] = {
+        {"the path home's east gate, below the cobbles",
+         kHomewardMap,
+         sample::kClearedSaveEntrance,
+         {{sample::kClearedSaveX, kBelowTheCobbles}},
+         Right,
+         sample::kLampYardMap},
+        {"the path home's east gate, on the cobbles",
+         kHomewardMap,
+         sample::kClearedSaveEntrance,
+         {{40, 0}},
+         Right,
+         sample::kLampYardMap},
+        {"the path home's east gate, above the cobbles",
+         kHomewardMap,
+         sample::kClearedSaveEntrance,
+         {{40, 40}},
+         Right,
+         sample::kLampYardMap},
+        {"the path home's west gate, below the cobbles",
+         kHomewardMap,
+         sample::kClearedSaveEntrance,
+         {{20, kBelowTheCobbles}},
+         Left,
+         sample::kShrineMap},
+        {"the path home's west gate, above the cobbles",
+         kHomewardMap,
+         sample::kClearedSaveEntrance,
+         {{-40, 40}},
+         Left,
+         sample::kShrineMap},
+        {"the meadow's gate, below the path", kMeadowMap, 0, {{-200, -56}}, Left, kSquareMap},
+        {"the meadow's gate, on the path", kMeadowMap, 0, {{-200, 30}}, Left, kSquareMap},
+        {"the meadow's gate, on the grass south of it", kMeadowMap, 0, {{-200, -100}}, Left, kSquareMap},
+        {"the square's east gate, on foot far south of its planks",
+         kSquareMap,
+         0,
+         {{-60, -120}, {300, -120}},
+         Right,
+         kMeadowMap},
+        {"the square's east gate, in the guardian south of its planks",
+         kSquareMap,
+         0,
+         {{220, -110}, {300, -110}},
+         Right,
+         kSquareMap,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        game.tap(Left);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(comeTo(game, row.map, row.wayIn));
+        if (row.aboard) {
+            ASSERT_TRUE(climbAboard(game));
+        }
+        for (const auto& [x, z] : row.way)
+            ASSERT_TRUE(walkTo(game, x, z, 8));
+        game.press(row.toward);
+        const bool through = game.runUntil(
+            [&] {
+                return fieldOf(game).map.mapNumber12 == row.leadsTo && (!row.aboard || newestWindow(game) != nullptr);
+            },
+            4);
+        game.release(row.toward);
+        EXPECT_TRUE(through) << "the hero stops at (" << leaderOf(game).x() << ", " << leaderOf(game).z() << ")";
+    }
+}
+
+} // namespace
+} // namespace corvath::test
