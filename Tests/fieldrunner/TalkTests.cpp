@@ -40,6 +40,51 @@ TEST(Talking, NeedsTheLeaderNearAndFacing)
     }
 }
 
+// Two people within reach of Cross: the one earlier among the actors answers, and one press is heard once.
+TEST(Talking, TheFirstOfTwoWithinReachAnswersAlone)
+{
+    const std::string script = kListener + R"(
+actor 3 script 2:
+    IncVar var[404]
+    End
+)";
+    RunningField field(TestMap{.script = script, .places = {{2, {40, 0, 0}}, {3, {40, 0, 20}}}});
+    ASSERT_OK(field.start());
+    field.leader().setDirection(kStandStill);
+    ASSERT_OK(field.step(1, kConfirmKey));
+    const auto talks = [&](u32 actor) {
+        return std::ranges::count(field.actor(actor).threads, kTalkEntry, &ThreadSlot::entry);
+    };
+    EXPECT_EQ(talks(2), 1);
+    EXPECT_EQ(talks(3), 0);
+}
+
+// Each keeps the eighth of a turn from which the leader last met him: for a talk, that of the angle from the leader
+// to him, turned back; for a touch, that of the angle's own eighth turned back, which differs from it in the second
+// half of an eighth.
+TEST(Talking, KeepsTheEighthOfTheTurnFromWhichTheLeaderMetHim)
+{
+    struct Case {
+        const char* what;
+        s16 x, z;
+        bool pressed;
+        u8 octant;
+    };
+    // 96.8 and 96.5 degrees round from +x, in the fifth sixteenth of a turn: -1101 & 0xE00 is 5 eighths; -(1098 &
+    // 0xE00) & 0xE00 is 6.
+    const Case cases[] = {{"talked to", -6, 50, true, 5}, {"touched", -4, 35, false, 6}};
+    RunningField field(TestMap{.script = kListener});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_OK(field.start());
+        field.actor(2).position.x = c.x << 16;
+        field.actor(2).position.z = c.z << 16;
+        field.leader().setDirection(kStandStill | 3000);
+        ASSERT_OK(field.step(1, c.pressed ? PadSample{kConfirmKey} : PadSample{}));
+        EXPECT_EQ(field.actor(2).talkOctant, c.octant);
+    }
+}
+
 // A box is met where the leader's middle comes within 16 of its edges, whatever the bodies' radii: pressed, it is
 // talked to whichever way he faces, unless it asks to be faced; unpressed, it is touched there, farther out than a
 // figure of the same width is.
@@ -145,6 +190,8 @@ TEST(Touching, AModelThatHoldsTheLeaderIsTouchedWhereverHeStands)
         {"holding him, pressed", kHolds, true, Met::Talked, false},
         {"holding him, pressed, with talk off", kHolds | ActorFlag::TalkOff, true, Met::Nothing, false},
         {"holding him and latching", kHolds | ActorFlag::TouchLatches, false, Met::Touched, true},
+        {"holding him and latching, with touch off", kHolds | ActorFlag::TouchLatches | ActorFlag::TouchOff, false,
+         Met::Nothing, false},
         {"no longer holding him", ActorFlag::SolidModel, false, Met::Nothing, false},
     };
     RunningField field(TestMap{.script = kListener + "actor 3 script 0:\n    End\n", .places = {{2, {500, 0, 0}}}});
