@@ -84,6 +84,15 @@ TEST(Slopes, AreClimbedAtTheSamePaceAndWalkedDownWithoutFalling)
         ASSERT_FALSE(leader.flags.has(ActorFlag::Airborne));
     }
     EXPECT_EQ(leader.y(), 0);
+
+    // The same slope climbing north.
+    WalkingRig north({kYard,
+                      {{{-100, 0, 100}, {-100, -75, 200}, {100, -75, 200}, {100, 0, 100}}},
+                      floorRectangle(-100, 200, 100, 400, -75)});
+    const FieldActor& climber = north.add(0, 100);
+    north.walk(kNorth, 20);
+    EXPECT_NEAR(climber.z(), 164, 3);
+    EXPECT_NEAR(climber.y(), -48, 3);
 }
 
 TEST(Slopes, ASteepOneCannotBeClimbedAndIsSlidDownEitherWay)
