@@ -312,6 +312,27 @@ TEST(BattleNumbers, AResultRecordShowsEachSlotOnce)
     EXPECT_FALSE(rig.numbers.popups[1].active);
 }
 
+TEST(BattleNumbers, TheLastOfTheElevenSlotsIsShownAndNoneBeyondIt)
+{
+    NumbersRig rig;
+    PerformanceRecord record{};
+    record.outcomes.fill(ActionOutcome::Untouched);
+    record.amounts.fill(0xFFFF);
+    record.outcomes[10] = ActionOutcome::HpDamage;
+    record.amounts[10] = 31;
+    std::array<SpriteObject, 2> fighters{};
+    std::array<SpriteObject*, 11> objects{};
+    objects[10] = &fighters[0];
+    rig.numbers.showAllSlotNumbers(record, objects, nullptr);
+    EXPECT_TRUE(rig.numbers.popups[0].active);
+    EXPECT_EQ(record.amounts[10], 0xFFFF);
+
+    // There is no twelfth slot, whatever lies behind the eleventh in the record.
+    PerformanceRecord beyond{};
+    rig.numbers.showSlotNumber(beyond, 11, &fighters[1]);
+    EXPECT_FALSE(rig.numbers.popups[1].active);
+}
+
 TEST(BattleNumbers, ARecordsOutcomeKindsThePopupAndItsShownKindTheTotal)
 {
     NumbersRig rig;
@@ -423,6 +444,38 @@ TEST(BattleNumbers, EachEchoCopyTurnsFiveAndShrinks816FromTheOneBefore)
         expected.t = {(320 - 2 * 160) / 2, (140 - 2 * 112) / 2, 512};
         EXPECT_EQ(frame.objects[copy].id, 0x50000000u + copy + 8 * echo.serial);
         EXPECT_EQ(frame.quads[copy * cells].transform, expected);
+    }
+}
+
+TEST(BattleNumbers, TheEchoesAndTheTotalsDigitsStandAtTwiceTheirPlaceLessTwiceTheScreenOffset)
+{
+    // Placed at (320 - 2 x, 140 - 2 y) for the screen offset (x, y) in the doubled picture, drawn halved. An
+    // offset below 160 and one above it, so that the halving hides neither figure's slip.
+    struct Case {
+        s32 offsetX, offsetY, placedX, placedY;
+    };
+    for (const Case c :
+         {Case{100, 50, (320 - 200) / 2, (140 - 100) / 2}, Case{200, 90, (320 - 400) / 2, (140 - 180) / 2}}) {
+        SCOPED_TRACE(c.offsetX);
+        NumbersRig rig;
+        rig.numbers.totalValue = 30;
+        rig.numbers.showNumber(rig.object, 30, 0);
+        rig.numbers.popups[0].run();
+        GteContext screen;
+        screen.offsetX = c.offsetX << 16, screen.offsetY = c.offsetY << 16, screen.projection = 300;
+        BattleFrameData frame;
+        std::vector<BattleDrawEntry> order;
+        emitEchoPictures(rig.numbers.echoes[0], screen, frame, order);
+        ASSERT_TRUE(emitTotalPicture(rig.numbers, screen, frame, order));
+        const LongVector placed{c.placedX, c.placedY, 300};
+        EXPECT_EQ(frame.quads.front().transform.t, placed) << "the echo";
+        EXPECT_EQ(frame.quads.back().transform.t, placed) << "the total's digits";
+
+        // The label stands on the screen at its own size.
+        const BattleDrawQuad& label = frame.quads[frame.quads.size() - 1 - rig.numbers.total.cells.size()];
+        Matrix still = makeRotationMatrix({});
+        still.t = {-c.offsetX, -c.offsetY, 300};
+        EXPECT_EQ(label.transform, still);
     }
 }
 
