@@ -69,6 +69,35 @@ TEST(Walls, ABarredFloorsSlantingEdgeTurnsAGlancingStepAlongIt)
     EXPECT_NEAR(leader.z() - from.second, 28.3, 1);
 }
 
+// Against an edge running east from its first vertex, a move of four units at the angle a is (3072 - a) & 4095 off
+// head-on: below 128 or above 3968 it stops, below 2048 it slides west, from 2048 east, keeping its length (to
+// the unit vector's rounding).
+TEST(Walls, TheHeadOnLimitIsExactly128EitherSideAndTheWayAlongTurnsAt2048)
+{
+    WalkingRig rig;
+    const FloorEdge edge{{0, 0, 0}, {100, 0, 0}};
+    for (const auto& [angle, slide] :
+         {std::pair<s32, s32>{2945, 0}, {2944, -4}, {1025, -4}, {1024, 4}, {3200, 4}, {3199, 0}}) {
+        LongVector move{4 << 16, 0, 0};
+        slideAlongEdge(rig.state, angle, edge, move);
+        SCOPED_TRACE(testing::Message() << "off head-on by " << ((3072 - angle) & 4095));
+        EXPECT_NEAR(move.x / 65536.0, slide, 0.01);
+        EXPECT_EQ(move.x == 0, slide == 0);
+        EXPECT_EQ(move.z, 0);
+    }
+}
+
+// A steep floor is walked onto while it lies no higher than the feet.
+TEST(Walls, ASteepFloorLevelWithTheFeetIsWalkedOntoAndOneAUnitAboveStopsTheStep)
+{
+    for (const auto& [height, walksOn] : {std::pair<s16, bool>{0, true}, {-1, false}}) {
+        WalkingRig rig({kYard, floorRectangle(100, -100, 400, 100, height, 1)}, {{}, FloorFlag::Steep});
+        const FieldActor& leader = rig.add(95, 0);
+        rig.walk(kEast, 10);
+        EXPECT_EQ(leader.x() > 100, walksOn) << height << ": " << leader.x();
+    }
+}
+
 TEST(Slopes, AreClimbedAtTheSamePaceAndWalkedDownWithoutFalling)
 {
     WalkingRig rig({kYard, ramp(-75), floorRectangle(200, -100, 400, 100, -75)});
