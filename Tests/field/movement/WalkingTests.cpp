@@ -284,6 +284,21 @@ TEST(Layers, AnActorInTheAirLandsOnTheFirstFloorBelowItsFeet)
     EXPECT_EQ(leader.y(), -150);
 }
 
+TEST(Layers, AFloorExactlyAtTheFeetOfAnActorInTheAirIsTheOneItLandsOn)
+{
+    for (const auto& [feet, layer] : {std::pair<s32, u16>{-150, 1}, {-149, 0}}) {
+        WalkingRig rig;
+        rig.walkmesh.layers.insert(rig.walkmesh.layers.begin() + 1,
+                                   sample::makeWalkmeshLayer({floorRectangle(-500, -500, 500, 500, -150)}));
+        FieldActor& leader = rig.add(0, 0);
+        leader.flags.set(ActorFlag::Airborne);
+        leader.position.y = feet << 16;
+        ASSERT_TRUE(locateActorOnWalkmesh(rig.state, 0, std::nullopt));
+        EXPECT_EQ(leader.walkmeshLayer, layer) << feet;
+        EXPECT_EQ(leader.flags.has(ActorFlag::Airborne), layer == 0) << feet;
+    }
+}
+
 TEST(RandomWalk, NeverLeavesTheWalkmesh)
 {
     WalkingRig rig({kYard,
