@@ -299,6 +299,26 @@ TEST(Layers, AFloorExactlyAtTheFeetOfAnActorInTheAirIsTheOneItLandsOn)
     }
 }
 
+// A walker 64 high on the ground floor under a second floor whose slab reaches 4 x its rise below it: he walks on
+// while his head stays at or below the slab's underside, and a slab level with his feet is no ceiling.
+TEST(Layers, AHigherFloorsSlabStopsAWalkerOnlyWhereItReachesPastHisHead)
+{
+    struct Case {
+        s32 height, rise;
+        bool walks;
+    };
+    for (const Case c : {Case{-100, 9, true}, {-100, 10, false}, {0, 5, true}}) {
+        WalkingRig rig;
+        FloorFace slab = floorRectangle(-500, -500, 500, 500, c.height);
+        slab.rise = c.rise;
+        rig.walkmesh.layers.insert(rig.walkmesh.layers.begin() + 1, sample::makeWalkmeshLayer({slab}));
+        FieldActor& leader = rig.add(0, 0);
+        leader.collisionSizes.height = 64;
+        rig.walk(kEast, 10);
+        EXPECT_EQ(leader.x(), c.walks ? 40 : 0) << c.height << ", " << c.rise;
+    }
+}
+
 TEST(RandomWalk, NeverLeavesTheWalkmesh)
 {
     WalkingRig rig({kYard,
