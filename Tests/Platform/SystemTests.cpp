@@ -177,12 +177,17 @@ TEST(Timers, FireOnTimeAndMayBeStoppedFromTheirCallbacks)
 struct BusyClient : FrameClient {
     void handleEvent(const Event&) override {}
     void tick(double seconds) override { ticks.push_back(seconds); }
-    void draw() override { clock.sleep(drawSeconds); }
+    void draw() override
+    {
+        ++draws;
+        clock.sleep(drawSeconds);
+    }
     double shortestFrame() const override { return 0.5; }
 
     SteppedClock clock;
     double drawSeconds = 0.125;
     std::vector<double> ticks;
+    int draws = 0;
 };
 
 TEST(FrameLoop, SleepsOnlyForWhatIsLeftOfAFrame)
@@ -199,6 +204,40 @@ TEST(FrameLoop, SleepsOnlyForWhatIsLeftOfAFrame)
     events.push(QuitEvent{});
     loop.run(client);
     EXPECT_THAT(client.ticks, ElementsAre(0, 0.5, 2));
+}
+
+// A wheel turned in the moment before the window closed comes in one poll with the close, before or after it, and must
+// still reach the game (its zoom is then saved as the game ends). A quit alone, or one asked for by the game, ends with
+// no tick.
+TEST(FrameLoop, EventsThatCameWithAQuitAreTakenByALastTickThatDrawsNothing)
+{
+    ScriptedEvents events;
+    for (const bool quitFirst : {false, true}) {
+        BusyClient client;
+        FrameLoop loop(client.clock, events);
+        loop.runFrame(client);
+        if (quitFirst)
+            events.push(QuitEvent{});
+        events.push(WheelEvent{1});
+        if (!quitFirst)
+            events.push(QuitEvent{});
+        EXPECT_FALSE(loop.runFrame(client)) << quitFirst;
+        EXPECT_THAT(client.ticks, ElementsAre(0, 0.5)) << quitFirst;
+        EXPECT_EQ(client.draws, 1) << quitFirst;
+    }
+
+    for (const bool asked : {false, true}) {
+        BusyClient alone;
+        FrameLoop quitting(alone.clock, events);
+        quitting.runFrame(alone);
+        if (asked) {
+            quitting.requestQuit();
+            events.push(WheelEvent{1});
+        }
+        events.push(QuitEvent{});
+        EXPECT_FALSE(quitting.runFrame(alone)) << asked;
+        EXPECT_THAT(alone.ticks, ElementsAre(0)) << asked;
+    }
 }
 
 TEST(FrameLoop, QuitsOnASignal)

@@ -31,7 +31,8 @@ public:
 
     /// Runs frames until a quit is asked for.
     void run(FrameClient& client);
-    /// Runs one frame; false, with no tick and no picture, once a quit was asked for.
+    /// Runs one frame; false, with no picture, once a quit was asked for. The frame in which a quit comes ticks only
+    /// when other events came with it, so that they are taken.
     bool runFrame(FrameClient& client);
 
     void requestQuit() { quitting_ = true; }
@@ -40,7 +41,8 @@ public:
     Timers& timers() { return timers_; }
 
 private:
-    void dispatchEvents(FrameClient& client);
+    enum class Dispatched { NoQuit, QuitAlone, QuitWithOthers };
+    Dispatched dispatchEvents(FrameClient& client);
 
     Clock& clock_;
     EventSource& events_;
