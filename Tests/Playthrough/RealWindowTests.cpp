@@ -117,7 +117,8 @@ TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
         # settings, and nothing but the picture says when that was: on a loaded machine the game can take a second to
         # read what the server sent it, and a window destroyed before then takes the notches with it. So the hands
         # wait until the field has faded in and stands still, and then until most of a small grey copy of the screen
-        # has changed, which the square's figures alone never do.
+        # has changed, which the square's figures alone never do. A game that never zooms is given up on after 300
+        # looks, and fails below.
         shot() {
             ffmpeg -v error -probesize 32 -analyzeduration 0 -f x11grab -framerate 100 -draw_mouse 0 \
                 -video_size 1280x720 -i $DISPLAY -frames:v 1 -vf scale=64:36 -f rawvideo -pix_fmt gray - |
@@ -126,7 +127,10 @@ TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
         changed() { paste -d' ' before now | awk '{ d = $1 - $2; if (d > 12 || d < -12) n++ } END { print n + 0 }'; }
         still() {
             shot >before
-            until sleep 0.2 && shot >now && [ "$(changed)" -lt 100 ]; do mv now before; done
+            looks=0
+            until sleep 0.2 && shot >now && [ "$(changed)" -lt 100 ] || [ $((looks += 1)) -gt 300 ]; do
+                mv now before
+            done
         }
         zoom() {
             until sed -n '/Save state slot 1 loaded/,$p' $log | grep -q "Now running the Field program"; do
@@ -134,7 +138,8 @@ TEST(RealWindow, AWindowClosedDestroyedOrKilledEndsTheGameAsAQuitDoes)
             done
             still
             xdotool mousemove --window $(window) 640 360 click --repeat 3 --delay 60 4 2>>hands
-            until shot >now && [ "$(changed)" -gt 576 ]; do sleep 0.1; done
+            looks=0
+            until shot >now && [ "$(changed)" -gt 576 ] || [ $((looks += 1)) -gt 300 ]; do sleep 0.1; done
         }
         ended() { wait $game; echo "status $?"; mv $log "$1.log"; mv $settings "$1.txt"; }
         play "$CORVATH" "-Games=$GAMES"
