@@ -99,6 +99,32 @@ TEST(BattleEvents, TheBanditsStageFadesInBehindTheFirstLine)
         << int(fade.colour[2]) << " (kind " << int(fade.kind) << ")";
 }
 
+// Once a battle is won its field dims behind the results, so that their lettering reads: a battle without events
+// dims it as its end plays, the bandit's event dims it with its closing lines.
+TEST(BattleEvents, TheResultsStandOverADimmedField)
+{
+    for (const auto& [name, setup] :
+         {std::pair("the bandit", sample::banditBattle()), std::pair("the field rats", sample::fieldRatsBattle())}) {
+        testing::SampleBattleDriver driver(setup);
+        driver.showStandsIn = false;
+        Result<std::unique_ptr<BattleProgram>> started = driver.startInGame();
+        ASSERT_OK(started);
+        BattleProgram& program = **started;
+        const BattleKernel& kernel = program.session().kernel();
+        const BattleMachine& machine = static_cast<BattleStageView&>(*kernel.links.stage).machine();
+        for (u32 n = 0; n < 20000 && kernel.results.totalsPanel == 0; ++n)
+            ASSERT_OK(driver.fightUntilTheEnd(program, {PadButton::Circle}, 1));
+        ASSERT_EQ(kernel.results.totalsPanel, 1) << name << ": the results never open";
+        // The results wait for the confirm button below their rows; the dim has long settled by then.
+        for (u32 n = 0; n < 300; ++n)
+            ASSERT_OK(driver.frame(program));
+        const BattleFade& fade = machine.publishedFrame().fade;
+        EXPECT_TRUE(fade.shown) << name;
+        EXPECT_EQ(fade.kind, 2) << name;
+        EXPECT_EQ(fade.colour, (std::array<u8, 3>{64, 64, 64})) << name;
+    }
+}
+
 // Each of the bandit's lines ends with the key cap of the one button that takes it on, and the confirm hand that waits
 // there, placed two pixels past where the line's typing ended, stands clear of it, whichever way it is nudged.
 TEST(BattleEvents, EveryLineWaitsWithItsKeyCapAndTheHandBesideIt)

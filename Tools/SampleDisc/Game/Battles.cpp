@@ -235,6 +235,7 @@ void addGrowthTable(DiscBuilder& disc)
 /// later run, at the turns' script points and at the end, starts at `later`, where variable 0 tells the end. An
 /// event's battle begins with the screen faded out, and its opening fades it in, as the other battles' start does.
 /// Won, it is followed at once by the rats he lets loose as he runs, whose battle opens with a whirl of the picture.
+/// A battle with events dims its own field behind the results: the end of a battle without them does it by itself.
 std::string storyEvent()
 {
     return concat(R"(
@@ -255,6 +256,7 @@ later:
     say 3 0
     setResultWord #)",
                   kBanditChainedSetup, " #", kBanditChainedKind, R"(
+    eventOpZeroBytes 2 64 64 64 64 ; the field dims by 64 over 128 frames behind the results
 turns:
     endRunAfterPass
     end
