@@ -87,8 +87,12 @@ configured() {
 build() {
     local preset=$1 stamp mark
     shift
-    # Named for the list of targets, which may be longer than a file's name.
-    stamp=$root/build/$preset/CMakeFiles/built-$(echo "${*:-all}" | cksum | cut -d' ' -f1)
+    # Named for the list of targets, or for its check sum where the list is too long for a file's name. Only a long
+    # list pays for the processes that the sum takes.
+    local targets=${*:-all}
+    targets=${targets// /+}
+    ((${#targets} <= 100)) || targets=$(echo "$*" | cksum | cut -d' ' -f1)
+    stamp=$root/build/$preset/CMakeFiles/built-$targets
     unchanged_since "$stamp" "$preset" && return 0
     # Marked a second before the build begins, so that a file changed while it runs is newer than the mark even where
     # the file system keeps whole seconds. Each build has its own mark, as two may run at once.
