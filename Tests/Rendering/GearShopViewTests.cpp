@@ -236,5 +236,40 @@ TEST_F(GearShopView, TheSparklesKeepOffTheListsHeadingWindow)
     EXPECT_EQ(sparklesOnWindows({{200, 122, 312, 158}}, 120, false), 0);
 }
 
+// The buy and sale lists open their window at (12, 42), 196 x 116, and the description's at (32, 14), 252 x 20; the
+// buy list's heading window stands at (224, 122), 64 x 36; fitting a part opens the list 176 wide, and the heading at
+// (200, 122), 112 x 36. The gear stands in the screen's middle column whatever its place, but under none of them.
+TEST_F(GearShopView, TheGuardianStandsClearOfEveryListsWindows)
+{
+    const std::vector<GameRect> buyWindows{{12, 42, 208, 158}, {32, 14, 284, 34}, {224, 122, 288, 158}};
+    const std::vector<GameRect> fitWindows{{12, 42, 188, 158}, {32, 14, 284, 34}, {200, 122, 312, 158}};
+    const std::vector<GameRect> saleWindows{{12, 42, 208, 158}, {32, 14, 284, 34}};
+    const struct {
+        const char* name;
+        std::vector<PadButtons> toList;
+        int topCursor;
+        const std::vector<GameRect>& windows;
+    } lists[] = {
+        {"buy", {PadButton::Cross, PadButton::Cross}, 2, buyWindows},
+        {"sale", {PadButton::Down, PadButton::Cross, PadButton::Cross}, 1, saleWindows},
+        {"fit", {PadButton::Up, PadButton::Up, PadButton::Cross, PadButton::Down, PadButton::Cross}, 3, fitWindows},
+    };
+    frames(40);
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        for (const PadButtons button : list.toList)
+            press(button, 30);
+        frames(60);
+        ASSERT_EQ(shop->topCursor, list.topCursor);
+        const Image image = shown();
+        keep(image, std::string("gear-shop-") + list.name + ".png");
+        for (const GameRect& window : list.windows)
+            EXPECT_EQ(countIn(image, window, isLitPlate), 0);
+        EXPECT_GT(countIn(image, {120, 158, 200, 224}, isLitPlate), 1000);
+        press(PadButton::Circle, 60);
+        press(PadButton::Circle, 60);
+    }
+}
+
 } // namespace
 } // namespace corvath::test

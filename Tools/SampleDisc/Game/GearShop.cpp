@@ -32,6 +32,9 @@ constexpr size_t kScales = 73176;
 constexpr u8 kGuardianGear = 0;
 /// How far back the gear stands while a screen below the top one is open.
 constexpr s16 kListDepth = 1536;
+/// How far below the screen's middle the gear's feet stand while a list is open, in its units at that depth: at
+/// y 216, so that the whole gear stands under the lists' window, which ends at y 158, beside the faces.
+constexpr s16 kListHeight = 312;
 /// The service's place in the gear table's heights (sub-entry 3 of top entry 3), and its height there.
 constexpr size_t kServiceEntry = 3 + 4 * 3;
 constexpr s16 kServiceHeight = -168;
@@ -234,10 +237,12 @@ GearShopLayout sampleLayout()
     layout.saleSprites = {{kSaleTotalsNames, kNoDecoration}, {kTotalsX, kTotalsX}, {kTotalsY[0], kTotalsY[0]}};
     layout.totalsX.fill(kTotalsX - 56);
     layout.totalsY = kTotalsY;
-    // The gear stands back a little while a list is open, and faces the list. For the service it rises above the
-    // question's window, its feet at y 56, so that neither the question nor its price lies over it.
+    // The gear stands back a little while a list is open, faces the list and stands below its window, which it would
+    // show through. For the service it rises above the question's window, its feet at y 56, so that neither the
+    // question nor its price lies over it.
     layout.gearDepths.fill(kListDepth);
     layout.gearTurns.fill(-512);
+    layout.gearHeights.fill(kListHeight);
     for (size_t gear = 0; gear < layout.gearDepths.size(); ++gear)
         layout.gearHeights[kServiceEntry + 12 * gear] = kServiceHeight;
     layout.arrowX = {112, 196 - menu_sample::kR1Beyond};
