@@ -143,5 +143,47 @@ TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
     }
 }
 
+/// A way onto one of the island's patches, which a player leaves by walking straight down from where he comes in.
+struct WayDown {
+    const char* where;
+    s32 map;
+    u16 wayIn;
+    u16 islandEntrance;
+};
+
+// Down the path along the patch's south edge from every spot where the party comes in: up the path, and where a scene
+// leaves it, under the beacon's flames, before the lookout's stand or where the ship lands on the strand.
+TEST(SouthPaths, TakeAHeroWalkedStraightDownFromWhereHeComesInOntoTheIsland)
+{
+    using namespace sample;
+    const WayDown ways[] = {
+        {"up the beacon's path", kBeaconMap, 0, kIslandBeaconEntrance},
+        {"under the beacon's flames", kBeaconMap, 2, kIslandBeaconEntrance},
+        {"up the lookout's path", kLookoutMap, 0, kIslandLookoutEntrance},
+        {"before the lookout's stand", kLookoutMap, kLookoutBackEntrance, kIslandLookoutEntrance},
+        {"on the old stones' patch", kStonesMap, 0, kIslandStonesEntrance},
+        {"where the ship lands on the strand", kStrandMap, 2, kIslandStrandEntrance},
+        {"beside the strand's pilot", kStrandMap, 4, kIslandStrandEntrance},
+    };
+    for (const WayDown& way : ways) {
+        SCOPED_TRACE(way.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        game.tap(Left);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(comeTo(game, way.map, way.wayIn));
+        game.press(Down);
+        const bool out = game.runUntilProgram(ProgramId::WorldMap, 4);
+        const s32 x = out ? 0 : leaderOf(game).x(), z = out ? 0 : leaderOf(game).z();
+        game.release(Down);
+        EXPECT_TRUE(out) << "the hero stops at (" << x << ", " << z << ")";
+        if (out) {
+            EXPECT_EQ(game.kernel().gameState.blockTail().place.word8990, way.islandEntrance);
+        }
+    }
+}
+
 } // namespace
 } // namespace corvath::test

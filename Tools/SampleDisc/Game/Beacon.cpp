@@ -1,6 +1,6 @@
 // Map 132, the old beacon on the island's south-west hill: a stone hearth on a bare hill, and its keeper, who kindles
 // it when asked. The world map shows the blaze from afar, its burst, the quake and the rings of light, and then the
-// party stands under the flames and walks back down to the island.
+// party stands under the flames and walks back down to the island by the path along the hill's south edge.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -16,6 +16,10 @@ enum Sprite : u32 { KeeperSprite, SpriteCount };
 
 constexpr s16 kHalfWidth = 120;
 constexpr s16 kHalfDepth = 100;
+/// Where the party comes up the path, and where it stands under the flames once the world map has shown them.
+constexpr s16 kUpThePathZ = -50, kUnderTheFlamesX = 60, kUnderTheFlamesZ = -40;
+static_assert(kUnderTheFlamesZ > kUpThePathZ && kUpThePathZ > -kHalfDepth + kSouthPathReach,
+              "the ways in lie off the path down");
 
 const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-100, 0, 100}, .cellAt = [](s16, s16, s16, s16) -> Cell {
                           return {Cell::Shape::Flat, 0, Material::Grass};
@@ -52,25 +56,25 @@ std::string scripts()
     const std::string downToTheIsland =
         concat("ExitToWorldMap #", kIslandBeaconPlace, " #", kIslandBeaconEntrance, " #-1 #", kIslandScene);
     return scriptText(
-        {.waysIn = {{0, -50, Facing::North, kCameraLookingNorth},
-                    {0, -50, Facing::North, kCameraLookingNorth},
-                    {60, -40, Facing::North, kCameraLookingNorth}},
+        {.waysIn = {{0, kUpThePathZ, Facing::North, kCameraLookingNorth},
+                    {0, kUpThePathZ, Facing::North, kCameraLookingNorth},
+                    {kUnderTheFlamesX, kUnderTheFlamesZ, Facing::North, kCameraLookingNorth}},
          .song = SongNumber::Road,
-         .actors =
-             concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #)", KeeperSprite, R"( #0
+         .actors = concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #)", KeeperSprite, R"( #0
     End
 )",
-                    keeperTalk(), doorScripts(DownPath, downToTheIsland), talkReachScripts(KeeperReach, Keeper))});
+                          keeperTalk(), southPathScripts(DownPath, downToTheIsland, kHalfWidth),
+                          talkReachScripts(KeeperReach, Keeper))});
 }
 
 } // namespace
 
 void addBeacon(DiscBuilder& disc)
 {
-    std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
+    std::vector<ActorDefinition> actors = partyActors({0, 0, kUpThePathZ});
     constexpr MapPoint kKeeperPlace{0, 0, 36};
     placeActor(actors, Keeper, figureAt(kKeeperPlace));
-    placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
+    placeActor(actors, DownPath, southPathAt(kHalfDepth));
     placeActor(actors, KeeperReach, talkReachAt(kKeeperPlace));
     MapArt beacon = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     beacon.spriteFiles = {makeFigureSprite(kElderLook)};

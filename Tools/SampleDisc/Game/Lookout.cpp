@@ -58,7 +58,8 @@ std::string scripts()
 {
     const std::string downToTheIsland =
         concat("ExitToWorldMap #", kIslandLookoutPlace, " #", kIslandLookoutEntrance, " #-1 #", kIslandScene);
-    const WayIn fromTheIsland{0, -40, Facing::North, kCameraLookingNorth};
+    constexpr WayIn fromTheIsland{0, -40, Facing::North, kCameraLookingNorth};
+    static_assert(fromTheIsland.z > -kHalfDepth + kSouthPathReach, "the way in lies off the path down");
     std::vector<WayIn> waysIn(kLookoutBackEntrance, fromTheIsland);
     // Before the stand, the glass put down, a step back from where stepping up to it raises the glass.
     waysIn.push_back({kStandX, 10, Facing::North, kCameraLookingNorth});
@@ -66,7 +67,8 @@ std::string scripts()
         {.waysIn = std::move(waysIn),
          .song = SongNumber::Road,
          .actors = concat(figureScripts(Watchman, WatchmanSprite, 0, kGlassScene),
-                          doorScripts(Spyglass, lookOut(kSpyglassScene)), doorScripts(DownPath, downToTheIsland),
+                          doorScripts(Spyglass, lookOut(kSpyglassScene)),
+                          southPathScripts(DownPath, downToTheIsland, kHalfWidth),
                           figureScripts(Ferryman, FerrymanSprite, 1, kLandingScene),
                           talkReachScripts(WatchmanReach, Watchman), talkReachScripts(FerrymanReach, Ferryman))});
 }
@@ -78,7 +80,7 @@ void addLookout(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({0, 0, -40});
     placeActor(actors, Watchman, figureAt(kWatchmanPlace));
     placeActor(actors, Spyglass, doorAt({kStandX, 0, kStandZ}));
-    placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
+    placeActor(actors, DownPath, southPathAt(kHalfDepth));
     placeActor(actors, Ferryman, figureAt(kFerrymanPlace));
     placeActor(actors, WatchmanReach, talkReachAt(kWatchmanPlace));
     placeActor(actors, FerrymanReach, talkReachAt(kFerrymanPlace));

@@ -488,6 +488,24 @@ std::string sideGateScripts(u8 actor, std::string_view way, s16 planksHalfWidth)
                   doorScripts(actor, way));
 }
 
+namespace {
+
+/// The path's box is this deep either side of the floor's south edge.
+constexpr s16 kSouthPathHalfDepth = kSouthPathReach - kBoxReach;
+
+} // namespace
+
+ActorDefinition southPathAt(s16 halfDepth)
+{
+    return doorAt({0, 0, static_cast<s16>(-halfDepth)});
+}
+
+std::string southPathScripts(u8 actor, std::string_view way, s16 halfWidth)
+{
+    return concat(scriptOf(actor, 0), "\n", talkerBody(halfWidth, kSouthPathHalfDepth), "    End\n",
+                  doorScripts(actor, way));
+}
+
 std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count)
 {
     std::array<SpritePlacement, kSpriteSlotCount> slots{};

@@ -213,6 +213,17 @@ inline constexpr s16 kSideGateReachNorth = 20, kSideGateReachSouth = 200, kSideG
 ActorDefinition sideGateAt(MapPoint planks);
 std::string sideGateScripts(u8 actor, std::string_view way, s16 planksHalfWidth);
 
+/// How far into a map from its south edge the path off it takes the hero, all along that edge: the floor stops his
+/// middle a few units short of the low south wall, where his feet are drawn on it, and a player who walks him down to
+/// the wall anywhere takes him to be on the path. The ways in must lie farther in.
+inline constexpr s16 kSouthPathReach = 24;
+
+/// A path off a map across its whole south edge, on a floor `halfWidth` either side of its middle and `halfDepth` south
+/// of it: the actor that stands for it (`doorAt`), and its scripts, which make it a box (actor flag 13) that the hero
+/// walks through and out of which, up to 16 beyond it, walking in or Cross takes him along it (`way`).
+ActorDefinition southPathAt(s16 halfDepth);
+std::string southPathScripts(u8 actor, std::string_view way, s16 halfWidth);
+
 /// How far out from a door in a map's north wall Cross takes the hero through it while he faces it, from the door's
 /// middle: the camera looks down over his back, so his head covers the door's foot on screen while his feet are still
 /// well short of the wall, and a player who sees him there presses Cross. The reach is a box that stands where the

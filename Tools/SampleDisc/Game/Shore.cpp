@@ -20,6 +20,7 @@ using namespace shore;
 
 constexpr s16 kHalfWidth = 120;
 constexpr s16 kHalfDepth = 80;
+static_assert(kStrandLandingZ > -kHalfDepth + kSouthPathReach, "the ship's landing lies off the path up");
 
 /// A shore map's floor, of grass by the stones and of sand on the strand.
 FloorPlan planOf(Material ground)
@@ -170,7 +171,7 @@ std::string scripts(u16 scene, bool challenger)
                           doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)),
                           challenger ? concat(challengerScripts(), talkReachScripts(ChallengerReach, Challenger))
                                      : std::string(),
-                          doorScripts(IslandWay, upOntoTheIsland(challenger)))});
+                          southPathScripts(IslandWay, upOntoTheIsland(challenger), kHalfWidth))});
 }
 
 /// What the bout's keys do, as the pilot tells them.
@@ -199,7 +200,7 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
     // The stones have no pilot: her number stands empty there.
     constexpr MapPoint kChallengerPlace{70, 0, -20};
     placeActor(actors, Challenger, challenger ? figureAt(kChallengerPlace) : ActorDefinition{});
-    placeActor(actors, IslandWay, doorAt({0, 0, s16(-kHalfDepth + 4)}));
+    placeActor(actors, IslandWay, southPathAt(kHalfDepth));
     if (challenger)
         placeActor(actors, ChallengerReach, talkReachAt(kChallengerPlace));
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
