@@ -515,9 +515,11 @@ void addPageLayout(MemoryImage& program)
     pageMarks[kArrowX] = 0;
     pageMarks[kArrowX + 1] = 304 - menu_sample::kR1Beyond;
     program.place("the character page's name, markers and arrows", 151304, pageMarks);
-    // The fourth row, the Daravuvad list's, is the first of the saves page's label offsets.
-    // The ether list's are under its details, in the screen's bottom corners.
-    program.place("the member arrows' rows", 151188, std::array<s32, kArrowRows - 1>{120, 112, 200});
+    // The status and gear pages' row stands in the gap of the gear page's column of labels between its experience and
+    // what is still to go, which the status page leaves free at the edges too. The fourth row, the Daravuvad list's, is
+    // the first of the saves page's label offsets. The ether list's are under its details, in the screen's bottom
+    // corners.
+    program.place("the member arrows' rows", 151188, std::array<s32, kArrowRows - 1>{142, 112, 200});
 
     std::array<s32, 14> barLabels{};
     for (size_t k = 0; k < barLabels.size(); ++k)
