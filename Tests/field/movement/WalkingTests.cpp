@@ -87,6 +87,57 @@ TEST(Walls, TheHeadOnLimitIsExactly128EitherSideAndTheWayAlongTurnsAt2048)
     }
 }
 
+// Each step feels four units past itself straight ahead and a sixteenth of a turn to either side. Here only the feeler
+// on the side of the floor's north or south border leaves the floor, which the step itself does not reach, and turns
+// the step along the border, keeping its length to the rounding of it: on the floor and in the air alike. (A point
+// counts by the whole units below it, which puts the south border a unit nearer.)
+TEST(Walls, AFeelerASixteenthOfATurnToEitherSideTurnsTheStepAlongTheBorderItMeets)
+{
+    for (const bool inTheAir : {false, true}) {
+        for (const auto& [z, angle] : {std::pair<s16, s32>{98, 3900}, {-97, 196}}) {
+            SCOPED_TRACE(testing::Message() << (inTheAir ? "in the air" : "on the floor") << " at z " << z);
+            WalkingRig rig({kYard});
+            FieldActor& walker = rig.add(0, z);
+            walker.flags.set(ActorFlag::HeightByScript, inTheAir);
+            LongVector move{rcos(angle) * 4 << 4, 0, -rsin(angle) * 4 << 4};
+            ASSERT_GT(std::abs(move.z), 1 << 16);
+            FloorEdge edge;
+            ASSERT_TRUE((inTheAir ? walkActorLevel : walkActorOnFloor)(rig.state, walker, move, angle, edge));
+            EXPECT_NEAR(move.x / 65536.0, 4, 0.1);
+            EXPECT_EQ(move.z, 0);
+        }
+    }
+}
+
+// A step in the air is a level one: it passes over a steep slope up, which stops a step on the floor, and
+// is stopped by a floor that bars the jumps of the walker's kind (bits 3 and 4 against his kind's upper two bits),
+// which a step on the floor passes.
+TEST(Walls, AStepInTheAirHeedsJumpBarsAndNotSteepnessAndAStepOnTheFloorTheOtherWayRound)
+{
+    struct Beyond {
+        const char* what;
+        FloorFace floor;
+        FloorWord word;
+        bool walkedOnFoot, walkedInTheAir;
+    };
+    const Beyond beyonds[] = {
+        {"a steep slope up", ramp(-100, 1), FloorFlag::Steep, false, true},
+        {"a floor that bars a party character's jumps", floorRectangle(100, -100, 400, 100, 0, 1),
+         FloorWord::fromBits(2 << 3), true, false},
+    };
+    for (const Beyond& beyond : beyonds) {
+        for (const bool inTheAir : {false, true}) {
+            SCOPED_TRACE(testing::Message() << beyond.what << (inTheAir ? ", in the air" : ", on the floor"));
+            WalkingRig rig({kYard, beyond.floor}, {{}, beyond.word});
+            FieldActor& walker = rig.add(95, 0);
+            walker.flags.set(ActorFlag::PartyCharacter);
+            walker.flags.set(ActorFlag::HeightByScript, inTheAir);
+            rig.walk(kEast, 10);
+            EXPECT_EQ(walker.x() > 100, inTheAir ? beyond.walkedInTheAir : beyond.walkedOnFoot) << walker.x();
+        }
+    }
+}
+
 // A steep floor is walked onto while it lies no higher than the feet.
 TEST(Walls, ASteepFloorLevelWithTheFeetIsWalkedOntoAndOneAUnitAboveStopsTheStep)
 {

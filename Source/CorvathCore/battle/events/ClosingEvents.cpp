@@ -30,7 +30,7 @@ constexpr EntryMode Won = EntryMode::Ordinary, Lost = EntryMode::AtStart, Escape
 } // namespace HeaderEnd
 
 namespace ShowControl {
-constexpr u8 Begin = 0, PlayEnd = 1, PartyPose = 2, FadeSong = 3;
+constexpr u8 Begin = 0, PlayEnd = 1, DimField = 2, FadeSong = 3;
 } // namespace ShowControl
 
 namespace DriverState {
@@ -145,7 +145,7 @@ bool BattleKernel::runClosingEvents()
             if (isStageBusy())
                 return true;
             if (!hasEventScripts(*this) && !(endCode & kEscapedBit) && !setup.flags.has(BattleFlag::ClosingEvents))
-                showControl(*this, ShowControl::PartyPose, 0);
+                showControl(*this, ShowControl::DimField, 0);
             if (hasEventScripts(*this)) {
                 closing.notedMusic = script.musicPlaying;
                 startScriptClose();

@@ -1,0 +1,81 @@
+// Which door a leader walks into: one whose line lies close ahead of him and across his way, while his walk makes
+// little headway toward it.
+#include "WalkingRig.h"
+#include "field/control/WalkInto.h"
+
+namespace corvath::test {
+namespace {
+
+// The leader heads north. The door's point lies at (0, 100), at the end of its offset from the hinge, so that its line
+// runs along the offset through that point. With both bodies 16 across, the door is found up to 64 short of its line,
+// 52 to either side of the point, and while his move brings him no nearer it than a quarter of the move's length.
+// A move that goes nearly where he heads, off it by no more than a quarter, is free, and nobody is looked for.
+TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
+{
+    struct Case {
+        const char* what;
+        s16 x, z;             ///< The leader, after his move.
+        s32 movedX, movedZ;   ///< His move, in 4,096ths of a unit.
+        s16 offsetX, offsetZ; ///< The door's offset from its hinge.
+        bool found;
+    };
+    const Case cases[] = {
+        {"held 30 short of it", 0, 70, 0, 0, 36, 0, true},
+        {"held 64 short of it", 0, 36, 0, 0, 36, 0, true},
+        {"held 65 short of it", 0, 35, 0, 0, 36, 0, false},
+        {"held 52 to its east", 52, 70, 0, 0, 36, 0, true},
+        {"held 53 to its west", -53, 70, 0, 0, 36, 0, false},
+        {"held 40 to its west", -40, 70, 0, 0, 36, 0, true},
+        {"past it", 0, 130, 0, 0, 36, 0, false},
+        {"held where its line runs along his way", 0, 70, 0, 0, 0, 36, false},
+        {"sliding along it, half a unit nearer", 0, 70, 4 * 4096, 2048, 36, 0, true},
+        {"drawing a unit nearer in a move of two across", 0, 70, 2 * 4096, 4096, 36, 0, false},
+        {"walking off his heading by a quarter, across a slanting door", 0, 70, 1, 4, 4, 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WalkingRig rig;
+        FieldActor& leader = rig.add(c.x, c.z);
+        FieldActor& door = rig.add(static_cast<s16>(-c.offsetX), static_cast<s16>(100 - c.offsetZ));
+        door.interactOffset = {c.offsetX, 0, c.offsetZ};
+        leader.requestedDirection = kNorth;
+        rig.state.options.walkIntoDoors = true;
+        rig.state.touch.leaderPrevX = leader.position.x - (c.movedX << 4);
+        rig.state.touch.leaderPrevZ = leader.position.z - (c.movedZ << 4);
+        // A door is walked into on the second tick running that the leader is held against it.
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), c.found ? 1 : -1);
+        EXPECT_EQ(rig.state.touch.touchTarget, c.found ? 1 : -1);
+    }
+}
+
+// The door is looked for only where the leader's body reaches the height of its point, 96 up from his feet; and of two
+// doors found at one distance, the first in the actor list is the one walked into.
+TEST(WalkingIntoADoor, IsOneAtTheHeightOfHisBodyAndTheFirstOfTwoAsNear)
+{
+    for (const auto& [pointY, found] : {std::pair<s16, bool>{-96, true}, {-97, false}}) {
+        WalkingRig rig;
+        FieldActor& leader = rig.add(0, 70);
+        rig.add(-36, 100).interactOffset = {36, pointY, 0};
+        leader.requestedDirection = kNorth;
+        rig.state.options.walkIntoDoors = true;
+        rig.state.touch.leaderPrevX = leader.position.x;
+        rig.state.touch.leaderPrevZ = leader.position.z;
+        updateTouchTarget(rig.state, leader);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), found ? 1 : -1) << pointY;
+    }
+
+    WalkingRig rig;
+    FieldActor& leader = rig.add(0, 70);
+    rig.add(-36, 100).interactOffset = {36, 0, 0};
+    rig.add(36, 100).interactOffset = {-36, 0, 0};
+    leader.requestedDirection = kNorth;
+    rig.state.options.walkIntoDoors = true;
+    rig.state.touch.leaderPrevX = leader.position.x;
+    rig.state.touch.leaderPrevZ = leader.position.z;
+    updateTouchTarget(rig.state, leader);
+    EXPECT_EQ(updateTouchTarget(rig.state, leader), 1);
+}
+
+} // namespace
+} // namespace corvath::test
