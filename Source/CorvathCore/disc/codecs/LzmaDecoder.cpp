@@ -12,6 +12,62 @@ namespace {
 /// a byte at most, as the range never falls below 2^24 by more than one byte's shift.
 constexpr size_t kMostBytesOfASymbol = 64;
 
+/// What a bit's probability becomes after a 0 and after a 1: it moves a 32nd of the way towards 2048 or 0, rounded
+/// as a shift rounds.
+struct Updated {
+    u16 afterZero;
+    u16 afterOne;
+};
+
+constexpr std::array<Updated, 2049> makeUpdated()
+{
+    std::array<Updated, 2049> table{};
+    for (u32 chance = 0; chance <= 2048; ++chance)
+        table[chance] = {static_cast<u16>(chance + ((2048 - chance) >> 5)), static_cast<u16>(chance - (chance >> 5))};
+    return table;
+}
+
+constexpr std::array<Updated, 2049> kUpdated = makeUpdated();
+
+/// A literal that follows a match has a guide byte, the one that the match would have gone on with. While the bits
+/// found agree with the guide's, each is coded with nodes that follow the plain tree's 256: those for a guide bit of
+/// 0, then those for a 1; from the first that differs, with the plain tree's. The node at each step while they agree
+/// is known from the guide alone, and so are its children: one where the next bit agrees too, the other in the
+/// plain tree.
+struct GuidedSteps {
+    struct Children {
+        u16 ifOne;
+        u16 ifZero;
+    };
+    /// The last step's node has no children.
+    std::array<Children, 8> children;
+};
+
+/// The node for the step while the bits found agree with the guide.
+constexpr u32 guidedNode(u32 guide, u32 step)
+{
+    const u32 guideBit = guide >> (7 - step) & 1;
+    const u32 symbol = (0x100 | guide) >> (8 - step);
+    return (0x100 << guideBit) + symbol;
+}
+
+constexpr std::array<GuidedSteps, 256> makeGuidedSteps()
+{
+    std::array<GuidedSteps, 256> table{};
+    for (u32 guide = 0; guide < 256; ++guide) {
+        for (u32 step = 0; step < 7; ++step) {
+            const u32 symbol = (0x100 | guide) >> (8 - step);
+            const bool guideIsOne = guide >> (7 - step) & 1;
+            const u32 agreeing = guidedNode(guide, step + 1);
+            table[guide].children[step] = {static_cast<u16>(guideIsOne ? agreeing : 2 * symbol + 1),
+                                           static_cast<u16>(guideIsOne ? 2 * symbol : agreeing)};
+        }
+    }
+    return table;
+}
+
+constexpr std::array<GuidedSteps, 256> kGuidedSteps = makeGuidedSteps();
+
 /// Reads a stream that is followed by `kMostBytesOfASymbol` zeros, and is checked once for each symbol: past its
 /// end the input reads as zeros, and the symbol that read there fails the stream.
 class RangeDecoder {
@@ -112,36 +168,108 @@ private:
         return node & 0xFF;
     }
 
-    /// `agreeing` is 0x100 while the bits found are the guide's, and 0 from the first that differs; the guide's bit
-    /// for the step is its bit 8. The nodes of both children are found before the bit, and the one taken by the
-    /// same conditional moves as the bit, so that none of this waits on the bit.
+    /// A node below 256 shows that the bits found no longer agree with the guide, and its children are the plain
+    /// tree's. Both children are loaded before the bit is known, and the one taken is chosen by the same conditional
+    /// moves as the bit. On x86-64 the steps are written out by hand: the compiler's own keeps fewer of their values
+    /// in registers and takes about a third more instructions for each bit.
     u32 walkGuidedByteTree(LzmaProbability* nodes, u32 guide)
     {
-        RangeDecoder in = *this;
-        u32 symbol = 1;
-        u32 agreeing = 0x100;
-        guide <<= 1;
-        u32 at = agreeing + (guide & agreeing) + symbol;
-        u32 chance = nodes[at].value;
-#pragma GCC unroll 8
-        for (int step = 0; step < 8; ++step) {
-            const u32 nextGuide = guide << 1;
-            const u32 agreeingIfOne = agreeing & guide;
-            const u32 agreeingIfZero = agreeing ^ agreeingIfOne;
-            u32 ifZero = 2 * symbol + agreeingIfZero + (agreeingIfZero & nextGuide);
-            u32 ifOne = 2 * symbol + 1 + agreeingIfOne + (agreeingIfOne & nextGuide);
-            const u32 node = at;
-            const Decided bit = step < 7 ? in.decideAndFollow(chance, nodes, ifZero, ifOne) : in.decide(chance, 0, 0);
-            update(nodes[node].value, chance, bit.zero);
-            symbol = 2 * symbol + 1 + bit.zero;
-            chance = bit.nextChance;
-            at = ifOne;
-            agreeing = (agreeingIfZero & bit.zero) | (agreeingIfOne & ~bit.zero);
-            guide = nextGuide;
-            in.normalize();
+        const GuidedSteps& steps = kGuidedSteps[guide];
+        u32 node = guidedNode(guide, 0);
+        u32 chance = nodes[node].value;
+#if defined(__x86_64__)
+        static_assert(sizeof(LzmaProbability) == 2 && sizeof(GuidedSteps::Children) == 4 && sizeof(Updated) == 4);
+        u64 range = range_;
+        u64 code = code_;
+        u64 at = node;
+        u64 atChance = chance;
+        u64 other = 0;
+        u64 otherChance = 0;
+        u64 sibling = 0;
+        u64 siblingChance = 0;
+        u64 bound = 0;
+        u64 spare = 0;
+        const u8* next = next_;
+        // A step takes its node and chance from one pair of registers and leaves its child's in the other pair.
+// clang-format off
+#define CORVATH_GUIDED_BIT(X)        \
+    "mov %k[range], %k[bound]\n\t"   \
+    "shr $11, %k[bound]\n\t"         \
+    "imul %k[" X "], %k[bound]\n\t"  \
+    "mov %k[code], %k[spare]\n\t"    \
+    "sub %k[bound], %k[spare]\n\t"   \
+    "sub %k[bound], %k[range]\n\t"   \
+    "cmp %k[bound], %k[code]\n\t"    \
+    "cmovb %k[bound], %k[range]\n\t" \
+    "cmovae %k[spare], %k[code]\n\t"
+#define CORVATH_GUIDED_UPDATE(I, X)                     \
+    "movzwl (%[updated], %q[" X "], 4), %k[bound]\n\t"  \
+    "movzwl 2(%[updated], %q[" X "], 4), %k[spare]\n\t" \
+    "cmovae %k[spare], %k[bound]\n\t"                   \
+    "mov %w[bound], (%[nodes], %q[" I "], 2)\n\t"
+#define CORVATH_GUIDED_NORMALIZE      \
+    "cmp $0xFFFFFF, %k[range]\n\t"    \
+    "ja 1f\n\t"                       \
+    "shl $8, %k[range]\n\t"           \
+    "shl $8, %k[code]\n\t"            \
+    "movzbl (%[next]), %k[spare]\n\t" \
+    "inc %[next]\n\t"                 \
+    "or %k[spare], %k[code]\n"        \
+    "1:\n\t"
+#define CORVATH_GUIDED_STEP(k, I, X, A, XA)                    \
+    "lea 1(%q[" I "], %q[" I "]), %k[" A "]\n\t"               \
+    "lea (%q[" I "], %q[" I "]), %k[sibling]\n\t"              \
+    "cmp $0xFF, %k[" I "]\n\t"                                 \
+    "cmova 4*" #k "(%[steps]), %w[" A "]\n\t"                  \
+    "cmova 4*" #k "+2(%[steps]), %w[sibling]\n\t"              \
+    "movzwl (%[nodes], %q[" A "], 2), %k[" XA "]\n\t"          \
+    "movzwl (%[nodes], %q[sibling], 2), %k[siblingChance]\n\t" \
+    CORVATH_GUIDED_BIT(X)                                      \
+    "cmovb %k[siblingChance], %k[" XA "]\n\t"                  \
+    "cmovb %k[sibling], %k[" A "]\n\t"                         \
+    CORVATH_GUIDED_UPDATE(I, X)                                \
+    CORVATH_GUIDED_NORMALIZE
+        // clang-format on
+        asm(CORVATH_GUIDED_STEP(0, "at", "atChance", "other", "otherChance")
+                CORVATH_GUIDED_STEP(1, "other", "otherChance", "at", "atChance")
+                    CORVATH_GUIDED_STEP(2, "at", "atChance", "other", "otherChance")
+                        CORVATH_GUIDED_STEP(3, "other", "otherChance", "at", "atChance")
+                            CORVATH_GUIDED_STEP(4, "at", "atChance", "other", "otherChance")
+                                CORVATH_GUIDED_STEP(5, "other", "otherChance", "at", "atChance")
+                                    CORVATH_GUIDED_STEP(6, "at", "atChance", "other", "otherChance")
+            // The last step has no children: the byte is its node's symbol and the bit.
+            "movzbl %b[other], %k[sibling]\n\t"
+            "add %k[sibling], %k[sibling]\n\t" CORVATH_GUIDED_BIT("otherChance")
+                CORVATH_GUIDED_UPDATE("other", "otherChance") "sbb $-1, %k[sibling]\n\t" CORVATH_GUIDED_NORMALIZE
+            : [range] "+&r"(range), [code] "+&r"(code), [next] "+&r"(next), [at] "+&r"(at), [atChance] "+&r"(atChance),
+              [other] "+&r"(other), [otherChance] "+&r"(otherChance), [sibling] "+&r"(sibling),
+              [siblingChance] "+&r"(siblingChance), [bound] "+&r"(bound), [spare] "+&r"(spare)
+            : [nodes] "r"(nodes), [steps] "r"(steps.children.data()), [updated] "r"(kUpdated.data())
+            : "cc", "memory");
+#undef CORVATH_GUIDED_STEP
+#undef CORVATH_GUIDED_NORMALIZE
+#undef CORVATH_GUIDED_UPDATE
+#undef CORVATH_GUIDED_BIT
+        range_ = static_cast<u32>(range);
+        code_ = static_cast<u32>(code);
+        next_ = next;
+        return sibling & 0xFF;
+#else
+        for (u32 step = 0;; ++step) {
+            const u32 bound = (range_ >> 11) * chance;
+            const bool zero = code_ < bound;
+            range_ = zero ? bound : range_ - bound;
+            code_ = zero ? code_ : code_ - bound;
+            nodes[node].value = zero ? kUpdated[chance].afterZero : kUpdated[chance].afterOne;
+            normalize();
+            if (step == 7)
+                return (2 * node + !zero) & 0xFF;
+            const bool agreeing = node > 0xFF;
+            node = zero ? (agreeing ? steps.children[step].ifZero : 2 * node)
+                        : (agreeing ? steps.children[step].ifOne : 2 * node + 1);
+            chance = nodes[node].value;
         }
-        *this = in;
-        return symbol & 0xFF;
+#endif
     }
 
     /// `zero` is all ones for a 0 and 0 for a 1; `nextChance` is the chance given for that bit.
@@ -179,38 +307,6 @@ private:
         range_ = range;
         code_ = code;
         return {zero, ifOne};
-    }
-
-    /// As `decide`, given the two children's nodes: leaves the chosen one in `ifOne`.
-    Decided decideAndFollow(u32 chance, const LzmaProbability* nodes, u32 ifZero, u32& ifOne)
-    {
-        const u32 bound = (range_ >> 11) * chance;
-        u32 range = range_ - bound;
-        u32 code = code_ - bound;
-        u32 zero = 0;
-        u32 next = nodes[ifOne].value;
-        const u32 nextIfZero = nodes[ifZero].value;
-#if defined(__x86_64__)
-        asm("cmp %[bound], %[oldCode]\n\t"
-            "cmovb %[bound], %[range]\n\t"
-            "cmovb %[oldCode], %[code]\n\t"
-            "cmovb %[nextIfZero], %[next]\n\t"
-            "cmovb %[ifZero], %[ifOne]\n\t"
-            "sbb %[zero], %[zero]"
-            : [range] "+&r"(range), [code] "+&r"(code), [next] "+&r"(next), [ifOne] "+&r"(ifOne), [zero] "+&r"(zero)
-            : [bound] "r"(bound), [oldCode] "r"(code_), [nextIfZero] "r"(nextIfZero), [ifZero] "r"(ifZero)
-            : "cc");
-#else
-        const bool isZero = code_ < bound;
-        range = isZero ? bound : range;
-        code = isZero ? code_ : code;
-        next = isZero ? nextIfZero : next;
-        ifOne = isZero ? ifZero : ifOne;
-        zero = 0 - static_cast<u32>(isZero);
-#endif
-        range_ = range;
-        code_ = code;
-        return {zero, next};
     }
 
     /// The probability moves a 32nd of the way towards 0 or 2048, rounded as a shift rounds.
@@ -280,7 +376,19 @@ private:
     static constexpr u32 kEndMarker = 0xFFFFFFFF;
 
     bool afterLiteral() const { return state_ < kFirstMatchState; }
-    bool copyFromLatestDistance(u32 length) { return out_.copyMatch(size_t{distances_[0]} + 1, length); }
+    bool copyFromLatestDistance(u32 length)
+    {
+        if (!out_.copyMatch(size_t{distances_[0]} + 1, length))
+            return false;
+        previous_ = out_.back(1);
+        return true;
+    }
+
+    bool put(u32 byte)
+    {
+        previous_ = byte;
+        return out_.put(static_cast<u8>(byte));
+    }
 
     bool decodeSymbol()
     {
@@ -292,9 +400,8 @@ private:
 
     bool decodeLiteral()
     {
-        const u32 previous = out_.position() > 0 ? out_.back(1) : 0;
         const size_t context =
-            ((out_.position() & ((1 << properties_.lp) - 1)) << properties_.lc) + (previous >> (8 - properties_.lc));
+            ((out_.position() & ((1 << properties_.lp) - 1)) << properties_.lc) + (previous_ >> (8 - properties_.lc));
         LzmaProbability* const nodes = &decoder_.literals[context * LzmaDecoder::kProbabilitiesPerLiteralContext];
 
         // After a match, the byte that it would have gone on with guides the bits until one differs.
@@ -304,7 +411,7 @@ private:
                                         : walker.guidedByteTree(nodes, out_.back(size_t{distances_[0]} + 1));
         in_ = walker;
         state_ = state_ < 4 ? 0 : state_ < 10 ? state_ - 3 : state_ - 6;
-        return out_.put(static_cast<u8>(byte));
+        return put(byte);
     }
 
     bool decodeMatch(size_t positionState)
@@ -325,7 +432,7 @@ private:
                 std::swap(distances_[i], distances_[i - 1]);
         } else if (!in_.bit(model_.isRep0Long[state_][positionState])) {
             state_ = afterLiteral() ? 9 : 11;
-            return distances_[0] < out_.position() && out_.put(out_.back(size_t{distances_[0]} + 1));
+            return distances_[0] < out_.position() && put(out_.back(size_t{distances_[0]} + 1));
         }
         state_ = afterLiteral() ? 8 : 11;
         return copyFromLatestDistance(kShortestMatch + decodeLength(model_.repeatLengths, positionState));
@@ -364,6 +471,9 @@ private:
     u32 state_ = 0;
     /// The latest first.
     std::array<u32, 4> distances_{};
+    /// The last byte written, or 0 before the first, held here rather than read back from the output: the next
+    /// literal's nodes wait on it.
+    u32 previous_ = 0;
 };
 
 } // namespace
