@@ -1,13 +1,17 @@
 // The character page, the member cards, the status screen with its Daravuvad list, the gear screen, and how the
 // command list reaches them.
 #include "Formats/MessageWriter.h"
+#include "base/ByteWriter.h"
 #include "kernel/state/GameState.h"
 #include "menu/main/MenuRig.h"
+#include "menu/main/status/PageLayout.h"
 #include "text/TextFixtures.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace corvath::test {
 namespace {
@@ -19,7 +23,7 @@ constexpr u16 kDownArrow = 227;
 
 /// A party of 0, 1 and 2 whose digit frames (and the two arrows) can be told apart by their texture's u.
 struct PageRig : MenuRig {
-    explicit PageRig(MenuRequest request = {}) : MenuRig(request)
+    explicit PageRig(MenuRequest request = {}, u16 party = 0x7) : MenuRig(request, party)
     {
         for (u16 digit = 0; digit <= 9; ++digit)
             parts.files.sheet.setFrame(digit, {SpritePart{.u = static_cast<u16>(10 * digit), .width = 8, .height = 8}});
@@ -277,6 +281,50 @@ TEST(CharacterPage, TheMemberArrowsTakeTwoPrimitivesOfEachArrowFrame)
             EXPECT_EQ(arrows[3].vertices[0].u, 58);
         }
         EXPECT_EQ(rig.menu->memberArrowsShown, 1);
+    }
+}
+
+// The arrows stand at the layout's left and right x on the line of the row asked for, as shown again for another row;
+// a party of one member, or of one member with a gear for a gear's page, has no other to show and gets none.
+TEST(CharacterPage, TheMemberArrowsStandOnTheirRowsLineOnlyWhileAnotherMemberCanBeShown)
+{
+    const std::array<s32, 4> rowY{120, 112, 200, 30};
+    const auto lay = [&](PageRig& rig) {
+        MainModuleTables& tables = rig.parts.files.mainTables;
+        storeAt<s32>(tables.block151304.bytes, 4 * page_layout::kArrowX, 6);
+        storeAt<s32>(tables.block151304.bytes, 4 * (page_layout::kArrowX + 1), 290);
+        for (size_t row = 0; row < rowY.size(); ++row)
+            storeAt<s32>(tables.block151188.bytes, 4 * row, rowY[row]);
+    };
+    {
+        PageRig rig;
+        lay(rig);
+        rig.parts.game.setGearOfCharacter(0, 0);
+        rig.parts.game.setGearOfCharacter(2, 1);
+        rig.ready();
+        for (const s32 row : {0, 2, 1, 3}) {
+            SCOPED_TRACE(row);
+            rig.menu->showMemberArrows(row, 1);
+            const auto& arrows = rig.menu->memberArrows;
+            ASSERT_EQ(arrows.size(), 4u);
+            EXPECT_EQ(PageRig::left(arrows[0]), 6);
+            EXPECT_EQ(PageRig::left(arrows[2]), 290);
+            for (const size_t k : {0u, 2u}) {
+                EXPECT_EQ(arrows[k].corners[0].y + 112, rowY[static_cast<size_t>(row)]);
+                EXPECT_EQ(PageRig::width(arrows[k]), 16);
+            }
+        }
+    }
+    for (const auto& [party, gears, kind] : {std::tuple{u16{0x1}, 0, 0}, {u16{0x7}, 1, 1}}) {
+        SCOPED_TRACE(kind);
+        PageRig rig(MenuRequest{}, party);
+        lay(rig);
+        for (u32 c = 0; c < static_cast<u32>(gears); ++c)
+            rig.parts.game.setGearOfCharacter(c, static_cast<u8>(c));
+        rig.ready();
+        rig.menu->showMemberArrows(0, kind);
+        EXPECT_TRUE(rig.menu->memberArrows.empty());
+        EXPECT_EQ(rig.menu->memberArrowsShown, 0);
     }
 }
 
