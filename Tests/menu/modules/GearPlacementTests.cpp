@@ -40,5 +40,42 @@ TEST(GearPlacementTest, HeightIsByPlaceAndGearAndTurnByPlaceRoundSixteen)
     EXPECT_EQ(rig.shop->placement.targetTurn, 768);
 }
 
+// A motion sets out from where the last one aimed, and is planned at once: from depth 1100 to 1500 and height -20 to
+// 55 the depth takes whole steps and the height 75 x 65536 / 400 of one. Index 207 (gear 16, top 3, sub-entry 3) is
+// the table's last height; gear 17's buy list, at 208, stands at height 0.
+TEST(GearPlacementTest, AMotionSetsOutFromTheLastTargetsAndPastTheLastHeightStandsAtZero)
+{
+    struct Case {
+        u8 gear;
+        s32 top, sub, height;
+    };
+    for (const Case c : {Case{16, 3, 3, 55}, Case{17, 1, 0, 0}}) {
+        SCOPED_TRACE(int{c.gear});
+        GearShopRig rig([c](TestGearShop& shop) {
+            shop.layout.gearDepths.fill(1500);
+            shop.layout.gearHeights.fill(77);
+            shop.layout.gearHeights.back() = 55;
+            shop.layout.gearTurns.fill(99);
+            shop.placement.targetDepth = 1100;
+            shop.placement.targetHeight = -20;
+            shop.placement.targetTurn = 300;
+            shop.shownGear = c.gear;
+            shop.topCursor = c.top;
+            shop.subCursor = c.sub;
+            return shop.startPlacementMotion();
+        });
+        rig.frame();
+        const auto& p = rig.shop->placement;
+        EXPECT_EQ(p.startDepth, 1100);
+        EXPECT_EQ(p.startHeight, -20);
+        EXPECT_EQ(p.startTurn, 300);
+        EXPECT_EQ(p.targetHeight, c.height);
+        if (c.height == 55) {
+            EXPECT_EQ(p.depthFraction, 65536);
+            EXPECT_EQ(p.heightFraction, 75 * 65536 / 400);
+        }
+    }
+}
+
 } // namespace
 } // namespace corvath::test
