@@ -61,8 +61,9 @@ testing::AssertionResult climbAboard(Playthrough& game)
 }
 
 // The rows are the ones that newcomers walked: below the path's cobbles, where a cleared game's save goes on, on them
-// and above them; in the square, on foot and in the guardian, far enough south of the planks that only the figure's
-// head covers their foot, or the guardian's body the planks. In the guardian the first time, the hound comes in at the
+// and above them; in the lamp yard and the shrine, from their south walls to a step north of their planks; in the
+// square, on foot and in the guardian, far enough south of the planks that only the figure's head covers their foot, or
+// the guardian's body the planks. In the guardian the first time, the hound comes in at the
 // gate instead, with its words.
 TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
 {
@@ -101,6 +102,30 @@ TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
          {{-40, 40}},
          Left,
          sample::kShrineMap},
+        {"the lamp yard's gate, south of its middle",
+         sample::kLampYardMap,
+         sample::kLampYardEntrance,
+         {{-40, -50}},
+         Left,
+         kHomewardMap},
+        {"the lamp yard's gate, toward its north end",
+         sample::kLampYardMap,
+         sample::kLampYardEntrance,
+         {{-40, 30}},
+         Left,
+         kHomewardMap},
+        {"the shrine's gate, south of its middle",
+         sample::kShrineMap,
+         sample::kShrineEntrance,
+         {{40, -50}},
+         Right,
+         kHomewardMap},
+        {"the shrine's gate, toward its north end",
+         sample::kShrineMap,
+         sample::kShrineEntrance,
+         {{40, 30}},
+         Right,
+         kHomewardMap},
         {"the meadow's gate, below the path", kMeadowMap, 0, {{-200, -56}}, Left, kSquareMap},
         {"the meadow's gate, on the path", kMeadowMap, 0, {{-200, 30}}, Left, kSquareMap},
         {"the meadow's gate, on the grass south of it", kMeadowMap, 0, {{-200, -100}}, Left, kSquareMap},

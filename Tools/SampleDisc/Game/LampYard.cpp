@@ -90,11 +90,16 @@ GearModelPack lamplighterModel()
         kLamplighterLayout, kLamplighterBones, kLamplighterSize);
 }
 
+/// The gate back to the path is in the west wall, toward it.
+constexpr s16 kGateWall = -kYardHalfWidth;
+constexpr MapPoint kWayIn{-40, 0, 0};
+static_assert(kWayIn.x - kGateWall > kSideGateReachOut);
+
 /// Plank walls, and two posts at the back.
 MdlModel buildScenery()
 {
     const Surface wall = surfaceOf(Material::Planks, 72), post = surfaceOf(Material::Planks, 48);
-    MeshBuilder mesh = walledYardMesh(wall);
+    MeshBuilder mesh = walledYardMesh(wall, kGateWall);
     for (const s16 x : {-60, 60})
         mesh.box({s16(x - 4), -60, 52}, {s16(x + 4), 0, 60}, post, post);
     return mesh.model();
@@ -104,7 +109,7 @@ MdlModel buildScenery()
 /// in her frame while the game seats the party's second character in her gear record, as a cleared game does.
 std::vector<WayIn> waysIn()
 {
-    return std::vector<WayIn>(kLampYardEntrance + 1, {-40, 0, Facing::East, kCameraLookingNorth});
+    return std::vector<WayIn>(kLampYardEntrance + 1, {kWayIn.x, kWayIn.z, Facing::East, kCameraLookingNorth});
 }
 
 } // namespace
@@ -122,9 +127,9 @@ void addLampYard(DiscBuilder& disc)
                          .figure = Lamplighter,
                          .wayBack = kFromLampYardEntrance,
                          .frameModel = kLampFrameModel,
-                         .partyAt = {-40, 0, 0},
-                         .gateAt = {-kYardHalfWidth + 4, 0, 0},
+                         .partyAt = kWayIn,
                          .figureAt = {40, 0, 10},
+                         .gateWall = kGateWall,
                          .scenery = buildScenery(),
                          .words = "The lamps along the path are\nmine to light. Mind the gate on\nyour way home!",
                          .figureReach = LamplighterReach});

@@ -107,11 +107,16 @@ GearModelPack knightModel()
         kKnightLayout, kKnightBones, kKnightSize);
 }
 
+/// The gate back to the path is in the east wall, toward it.
+constexpr s16 kGateWall = kYardHalfWidth;
+constexpr MapPoint kWayIn{40, 0, 0};
+static_assert(kGateWall - kWayIn.x > kSideGateReachOut);
+
 /// Stone walls, and two pillars at the back.
 MdlModel buildScenery()
 {
     const Surface wall = surfaceOf(Material::Stone, 72), pillar = surfaceOf(Material::Stone, 104);
-    MeshBuilder mesh = walledYardMesh(wall);
+    MeshBuilder mesh = walledYardMesh(wall, kGateWall);
     for (const s16 x : {-80, 0})
         mesh.box({s16(x - 8), -96, 50}, {s16(x + 8), 0, 62}, pillar, pillar);
     return mesh.model();
@@ -132,14 +137,14 @@ void addShrine(DiscBuilder& disc)
 
     // The gate's way in is the only one; the knight stands in his frame while the hero goes in her other form.
     addWalledYard(disc, {.map = kShrineMap,
-                         .waysIn = {{40, 0, Facing::West, kCameraLookingNorth}},
+                         .waysIn = {{kWayIn.x, kWayIn.z, Facing::West, kCameraLookingNorth}},
                          .gate = WayBack,
                          .figure = Knight,
                          .wayBack = kFromShrineEntrance,
                          .frameModel = kShrineFrameModel,
-                         .partyAt = {40, 0, 0},
-                         .gateAt = {kYardHalfWidth - 4, 0, 0},
+                         .partyAt = kWayIn,
                          .figureAt = {-40, 0, 10},
+                         .gateWall = kGateWall,
                          .scenery = buildScenery()});
 }
 

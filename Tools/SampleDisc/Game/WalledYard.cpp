@@ -35,28 +35,35 @@ std::string wordsScripts(const WalledYard& yard)
 /// The figure's frame is counted as the yard is entered.
 std::string scripts(const WalledYard& yard)
 {
-    return scriptText({.waysIn = yard.waysIn,
-                       .song = SongNumber::Morning,
-                       .actors = concat(scriptOf(yard.figure, 0), "\n",
-                                        yard.words ? solidThingBody(kTalkerHalfWidth, kTalkerHalfDepth) : std::string(),
-                                        R"(    SetGearPoolSize #64
+    return scriptText(
+        {.waysIn = yard.waysIn,
+         .song = SongNumber::Morning,
+         .actors = concat(
+             scriptOf(yard.figure, 0), "\n",
+             yard.words ? solidThingBody(kTalkerHalfWidth, kTalkerHalfDepth) : std::string(),
+             R"(    SetGearPoolSize #64
     SetGearModel #)",
-                                        yard.frameModel, R"(
+             yard.frameModel, R"(
 ; It stands looking south, toward the camera.
     SetFacingCode 1
     End
 )",
-                                        doorScripts(yard.gate, concat("ChangeMap #", kHomewardMap, " #", yard.wayBack)),
-                                        wordsScripts(yard))});
+             sideGateScripts(yard.gate, concat("ChangeMap #", kHomewardMap, " #", yard.wayBack), kYardGateHalfWidth),
+             wordsScripts(yard))});
 }
 
 } // namespace
 
-MeshBuilder walledYardMesh(const Surface& wall)
+MeshBuilder walledYardMesh(const Surface& wall, s16 gateWall)
 {
+    constexpr s16 kGateHeight = 48, kGateDepth = 8;
     MeshBuilder mesh;
     kPlan.draw(mesh, 80, Material::Stone);
     buildWalls(mesh, {-kYardHalfWidth, -kYardHalfDepth, kYardHalfWidth, kYardHalfDepth, 24, 8}, wall, wall);
+    const s16 inside = gateWall > 0 ? static_cast<s16>(gateWall - kGateDepth) : static_cast<s16>(gateWall + kGateDepth);
+    mesh.box({std::min(gateWall, inside), -kGateHeight, -kYardGateHalfWidth},
+             {std::max(gateWall, inside), 0, kYardGateHalfWidth}, surfaceOf(Material::Door),
+             surfaceOf(Material::Planks, 96));
     return mesh;
 }
 
@@ -73,7 +80,7 @@ void addBareFrame(DiscBuilder& disc, u32 fieldModel, u8 baseFile, size_t bones, 
 void addWalledYard(DiscBuilder& disc, const WalledYard& yard)
 {
     std::vector<ActorDefinition> actors = partyActors(yard.partyAt);
-    placeActor(actors, yard.gate, doorAt(yard.gateAt));
+    placeActor(actors, yard.gate, sideGateAt({yard.gateWall, 0, 0}));
     placeActor(actors, yard.figure, figureAt(yard.figureAt));
     if (yard.words)
         placeActor(actors, yard.figureReach, talkReachAt(yard.figureAt));

@@ -15,8 +15,13 @@ namespace sample {
 inline constexpr s16 kYardHalfWidth = 100;
 inline constexpr s16 kYardHalfDepth = 70;
 
-/// The stone floor and the walls round it, of `wall`; the caller adds what stands in the yard.
-MeshBuilder walledYardMesh(const Surface& wall);
+/// The gate back to the path stands in the middle of the east or the west wall, as the path's own gates do in theirs:
+/// planks this far either side of the wall's middle, standing proud of it.
+inline constexpr s16 kYardGateHalfWidth = 24;
+
+/// The stone floor, the walls round it, of `wall`, and the gate's planks in the wall at x `gateWall` (the east or the
+/// west wall's line); the caller adds what stands in the yard.
+MeshBuilder walledYardMesh(const Surface& wall, s16 gateWall);
 
 /// Writes a frame of `bones` bones standing at rest, its first bone `hipHeight` above the ground, as field gear
 /// model `fieldModel`'s motion and model files and as the two gear model files after `baseFile`.
@@ -31,7 +36,10 @@ struct WalledYard {
     u8 gate, figure;
     u16 wayBack;
     u32 frameModel;
-    MapPoint partyAt, gateAt, figureAt;
+    MapPoint partyAt, figureAt;
+    /// The gate's wall, as given to `walledYardMesh`; the gate takes the hero through along the wall as the path's
+    /// gates do (`sideGateAt`), so the ways in stand farther out.
+    s16 gateWall;
     MdlModel scenery;
     /// What the figure says to whoever talks to it. Without words the figure is only seen: it has no body, and
     /// whoever walks up to it walks through its frame.
