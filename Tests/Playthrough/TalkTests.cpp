@@ -5,6 +5,7 @@
 // sways; then it dissolves back into itself.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
@@ -13,6 +14,10 @@
 #include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/settings/PlayerSettings.h"
+#include "menu/modules/members/MemberChangeModule.h"
+#include "menu/program/MenuHost.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/window/MessageLog.h"
 
@@ -448,6 +453,57 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
         EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "the book is not opened";
         if (const FieldMessageWindow* window = newestWindow(one)) {
             EXPECT_EQ(window->owner, sample::cottage::GuestBook);
+        }
+    }
+}
+
+// Whoever is out of the party waits by the guest book while he is free to go with it, and Member Change offers him.
+// In a cleared game the friend who waited stayed behind in the valley, no longer free: nobody stands by the book, and
+// the book says so and opens nothing, as Member Change would list nobody.
+TEST_F(Talk, WhoeverWaitsByTheGuestBookIsTheOneMemberChangeOffersAndNobodyOnceTheStoryIsCleared)
+{
+    using namespace platform::keys;
+    constexpr u8 kIsa = 2, kBram = 4;
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "Isa stayed behind in the valley" : "Isa waits");
+        Playthrough one{{.window = false}};
+        ASSERT_TRUE(beginANewGame(one));
+        // The hero has signed the book, and Bram has joined and gone on in Isa's place.
+        FieldState& square = fieldOf(one);
+        for (const sample::StoryFlag flag : {sample::StoryFlag::HeroNamed, sample::StoryFlag::BramJoined})
+            square.variables.at(sample::storyVariable(flag)) |= sample::storyBit(flag);
+        square.party.partyCharacters[2] = kBram;
+        GameState& state = one.kernel().gameState;
+        state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
+        u16 joined = static_cast<u16>(state.joinedCharacters() | 1 << kBram);
+        if (cleared)
+            joined = static_cast<u16>(joined & ~(1 << kIsa));
+        state.setJoinedCharacters(joined);
+        ASSERT_TRUE(walkInto(one, Up, sample::kCottageMap));
+        one.runSeconds(1);
+
+        const ActorSlot* waiting = fieldOf(one).findSlot(sample::cottage::Waiting);
+        EXPECT_EQ(waiting && !waiting->status.has(SlotFlag::Hidden), !cleared) << "who stands by the book";
+        ASSERT_TRUE(walkTo(one, 0, -20));
+        ASSERT_TRUE(walkTo(one, 70, -30));
+        one.hold(Up, 1);
+        one.tap(Enter);
+        ASSERT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "the book is not opened";
+        const std::string words = decodeGameText(cutGameText(newestWindow(one)->text));
+        ASSERT_TRUE(readToTheEnd(one));
+        const auto memberChange = [&]() -> const MemberChangeModule* {
+            auto& factory = dynamic_cast<MenuProgramFactory&>(*one.kernel().menuFactory);
+            return factory.currentHost ? dynamic_cast<const MemberChangeModule*>(&factory.currentHost->module())
+                                       : nullptr;
+        };
+        const bool opened = one.runUntil([&] { return memberChange() != nullptr; }, 3);
+        if (cleared) {
+            EXPECT_FALSE(opened) << "Member Change opens with nobody waiting";
+            EXPECT_THAT(words, testing::HasSubstr("stayed\nbehind in the valley"));
+        } else {
+            ASSERT_TRUE(opened) << "Member Change does not open";
+            one.runSeconds(2);
+            EXPECT_EQ(memberChange()->bench[0], kIsa);
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
 
+#include <array>
+
 namespace sample {
 namespace {
 
@@ -84,10 +86,25 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
+/// Goes on when one of the friends is out of the party and still free to go with it, which is who Member Change
+/// offers and who stands by the book; else jumps to `nobody`. Labels begin with `prefix`. The one who waited when
+/// the story was cleared stays behind in the valley, no longer free: then nobody waits.
+std::string ifNobodyWaits(std::string_view prefix, std::string_view nobody)
+{
+    std::string text;
+    for (const u32 friendOut : {kBram, kIsa, kTobin})
+        text += concat("    IfCharacterInParty ", friendOut, " ", prefix, friendOut, "\n");
+    text += concat("    Jump ", nobody, "\n");
+    for (const u32 friendOut : {kBram, kIsa, kTobin})
+        text += concat(prefix, friendOut, ":\n    IfCharacterAvailable ", friendOut, " ", nobody, "\n    Jump ", prefix,
+                       "Waits\n");
+    return concat(text, prefix, "Waits:\n");
+}
+
 /// The keeper's guest book on the table: the first time, the hero signs it with the name she chooses; after that it
 /// is where the friends who wait in the cottage change places with those who go on. Member Change shows no title
-/// and no keys of its own, so the book says them first; and until Bram has joined nobody waits, and the book says
-/// so in place of a screen with nobody on it.
+/// and no keys of its own, so the book says them first; and while nobody waits (until Bram has joined, and in a
+/// cleared game), the book says so in place of a screen with nobody on it.
 std::string guestBookScripts()
 {
     return concat(scriptOf(GuestBook, 0), "\n", solidThingBody(kBookHalfWidth, kBookHalfDepth), "    End\n",
@@ -96,7 +113,8 @@ std::string guestBookScripts()
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed
     IfFlag )",
                   flagText(StoryFlag::BramJoined), R"( nobodyWaits
-    HideFieldHud
+)",
+                  ifNobodyWaits("bookFriend", "nobodyWaitsNow"), R"(    HideFieldHud
     Message msg6 1
     WaitMessageClosed
     ShowFieldHud
@@ -106,6 +124,12 @@ std::string guestBookScripts()
 nobodyWaits:
     HideFieldHud
     Message msg7 1
+    WaitMessageClosed
+    ShowFieldHud
+    End
+nobodyWaitsNow:
+    HideFieldHud
+    Message msg9 1
     WaitMessageClosed
     ShowFieldHud
     End
@@ -127,18 +151,21 @@ notYetNamed:
 }
 
 /// Once Bram has joined, one of the friends is always out of the party, Wren leading it: that one stands by the book
-/// and says so. Before that nobody waits.
+/// and says so, while he is free to go with it (`ifNobodyWaits`). Before that nobody waits.
 std::string waitingScripts()
 {
+    constexpr std::array<std::pair<u32, Sprite>, 3> kLooks{
+        {{kBram, BramSprite}, {kIsa, IsaSprite}, {kTobin, TobinSprite}}};
+    std::string whoWaits;
+    for (const auto& [friendOut, sprite] : kLooks)
+        whoWaits += concat("    IfCharacterInParty ", friendOut, " byTheBook", friendOut, "\n");
+    whoWaits += "    Jump nobodyByTheBook\n";
+    for (const auto& [friendOut, sprite] : kLooks)
+        whoWaits += concat("byTheBook", friendOut, ":\n    IfCharacterAvailable ", friendOut,
+                           " nobodyByTheBook\n    SetSprite #", sprite, " #0\n    End\n");
     return concat(scriptOf(Waiting, 0), "\n", talkerBody(), "    IfFlag ", flagText(StoryFlag::BramJoined),
-                  " nobodyByTheBook\n    IfCharacterInParty ", kBram, " bramByTheBook\n    IfCharacterInParty ", kIsa,
-                  " isaByTheBook\n    IfCharacterInParty ", kTobin,
-                  " tobinByTheBook\n    Jump nobodyByTheBook\nbramByTheBook:\n"
-                  "    SetSprite #",
-                  BramSprite, " #0\n    End\nisaByTheBook:\n    SetSprite #", IsaSprite,
-                  " #0\n    End\ntobinByTheBook:\n    SetSprite #", TobinSprite,
-                  " #0\n    End\nnobodyByTheBook:\n    RemoveActor ", actorName(Waiting), "\n    End\n",
-                  scriptOf(Waiting, 2), R"(
+                  " nobodyByTheBook\n", whoWaits, "nobodyByTheBook:\n    RemoveActor ", actorName(Waiting),
+                  "\n    End\n", scriptOf(Waiting, 2), R"(
     HideFieldHud
     Message msg8 1
     WaitMessageClosed
@@ -231,7 +258,8 @@ void addCottage(DiscBuilder& disc)
         "Who waits here, who goes on?\nThe book says {name 00}.{page}\n{Cross} on one who goes and one\n"
         "who waits changes them over,\nand {Circle} closes the book.",
         "Nobody waits by the book yet:\nwhoever joins you and finds no\nroom in the party waits here.",
-        "I'll wait here by the book.\nIt says who goes on with you."};
+        "I'll wait here by the book.\nIt says who goes on with you.",
+        "Nobody waits by the book now:\nwhoever waited here stayed\nbehind in the valley."};
     addMap(disc, kCottageMap, cottage);
 }
 
