@@ -236,6 +236,23 @@ TEST_F(WorldMapTravel, AQuickLoadPutsThePartyBackWhereItWasWithTheCameraBehindIt
     EXPECT_EQ(leader().z() >> 12, z);
     EXPECT_EQ(leader().facing, facing);
     EXPECT_EQ(world().camera.yaw, facing);
+
+    // Up walks away from the camera as it is drawn, with the player's view turned a quarter or not.
+    for (const float turn : {0.0f, 90.0f}) {
+        SCOPED_TRACE(turn);
+        game.changeSettings([turn](PlayerSettings& settings) { settings.camera.worldMapTurn = turn; });
+        game.runSeconds(0.5);
+        const s64 fromX = leader().x(), fromZ = leader().z();
+        game.hold(Up, 1);
+        const RenderFrame* frame = worldMap()->currentFrameRecord();
+        ASSERT_NE(frame, nullptr);
+        const s64 walkedX = leader().x() - fromX, walkedZ = leader().z() - fromZ;
+        // The view's third row is the way it looks, in the picture's world, whose z runs against the map's.
+        const s64 aheadX = frame->camera.m[2][0], aheadZ = -frame->camera.m[2][2];
+        const s64 along = walkedX * aheadX + walkedZ * aheadZ, across = walkedX * aheadZ - walkedZ * aheadX;
+        EXPECT_GT(along, 0) << "up walks toward the camera";
+        EXPECT_LE(std::abs(across) * 20, along) << "up walks across the camera's view";
+    }
 }
 
 // The guardian left kneeling on the island stays there: the square that the village's mark leads into does not show it,
