@@ -94,11 +94,11 @@ public:
         u32 one = 0;
         if (code_ < bound) {
             range_ = bound;
-            probability.value = static_cast<u16>(chance + ((2048 - chance) >> 5));
+            probability.value = kUpdated[chance].afterZero;
         } else {
             range_ -= bound;
             code_ -= bound;
-            probability.value = static_cast<u16>(chance - (chance >> 5));
+            probability.value = kUpdated[chance].afterOne;
             one = 1;
         }
         normalize();
@@ -410,7 +410,9 @@ private:
         const u32 byte = afterLiteral() ? walker.byteTree(nodes)
                                         : walker.guidedByteTree(nodes, out_.back(size_t{distances_[0]} + 1));
         in_ = walker;
-        state_ = state_ < 4 ? 0 : state_ < 10 ? state_ - 3 : state_ - 6;
+        // A table rather than the comparisons, which the compiler makes branches of.
+        static constexpr std::array<u8, 12> kAfterLiteral{0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
+        state_ = kAfterLiteral[state_];
         return put(byte);
     }
 
