@@ -19,8 +19,11 @@
 #include "battle/session/CommandInput.h"
 #include "battle/session/TurnSteps.h"
 #include "battleprogram/BattleProgram.h"
+#include "battleview/BattleMachine.h"
 #include "battleview/BattleStageView.h"
+#include "battleview/camera/SlotSnapshot.h"
 #include "battleview/effects/BattleScreenWave.h"
+#include "battleview/frame/BattleFrameData.h"
 #include "field/state/ActorSlot.h"
 #include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
@@ -34,6 +37,7 @@
 #include "text/codec/GameTextCodec.h"
 
 #include <set>
+#include <sstream>
 
 namespace corvath::test {
 namespace {
@@ -552,8 +556,9 @@ u8 topTask(const BattleKernel& kernel)
     return kernel.input.taskCount == 0 ? 0 : kernel.input.tasks[kernel.input.taskCount - 1].kind;
 }
 
-/// As a member's ring opens, the camera frames him with his first foe. No fighter stands under any name, mark or
-/// button of his ring, on any of its pages.
+/// As a member's ring opens, the camera frames him with his first foe; he may pick another, and the camera frames him
+/// with that one. With each foe he stands whole on the screen, and no fighter stands under any name, mark or button of
+/// his ring, on any of its pages, nor under the mark of his move at the lower left and the pips under it.
 class RingPlaces : public StoryBattles {
 protected:
     /// Fights the battle with the keys, looking under each ring on foot as it opens; false when it never ends.
@@ -576,26 +581,58 @@ protected:
 
 private:
     static constexpr u8 kFirstGearPage = 16;
+    static constexpr u8 kFirstFoe = 3;
 
     void lookUnderTheRing()
     {
+        ++rings;
+        BattleKernel& kernel = battle()->session().kernel();
+        scenes.insert(kernel.setup.scene);
+        const u8 member = kernel.input.partySlot;
+        const BattleMachine& machine = static_cast<const BattleStageView&>(*battle()->stage()).machine();
+        const SlotSnapshot places = machine.slots.snapshotSlots();
+        const u8 firstFoe = kernel.input.firstTargets[member];
+        for (u8 foe = kFirstFoe; foe < places.size(); ++foe) {
+            if (places[foe].hasObject == 0)
+                continue;
+            kernel.links.stage->frameSlots(static_cast<u16>(1 << member | 1 << foe));
+            // The camera eases onto its shot as the player reads the ring.
+            game.runFrames(40);
+            lookAtTheShot(member, foe, places[member]);
+        }
+        kernel.links.stage->frameSlots(static_cast<u16>(1 << member | (firstFoe < 16 ? 1 << firstFoe : 0)));
+    }
+
+    void lookAtTheShot(u8 member, u8 foe, const SlotSnapshotEntry& place)
+    {
         // The ring's pages on foot: the four near commands, and the four behind them.
         constexpr std::array<size_t, 8> kFootPages{1, 2, 3, 4, 7, 8, 9, 10};
-        // The camera eases onto its shot as the player reads the ring.
-        game.runFrames(40);
-        ++rings;
-        scenes.insert(battle()->session().kernel().setup.scene);
         const BattleFrameData& frame =
             static_cast<const BattleStageView&>(*battle()->stage()).machine().publishedFrame();
-        const u8 member = battle()->session().kernel().input.partySlot;
-        for (const auto& [object, figure] : figuresOnScreen(frame))
+        const ScreenBox mark = turnMarkOnScreen(game.kernel(), battle()->session().kernel().input.attackPointsStart);
+        const auto said = [&](std::string_view what, const BattleDrawObject& drawn, const ScreenBox& figure) {
+            std::ostringstream text;
+            text << "member " << int(member) << " with foe " << int(foe) << ": the figure at (" << drawn.x << ", "
+                 << drawn.z << "), from (" << figure.left << ", " << figure.top << ") to (" << figure.right << ", "
+                 << figure.bottom << "), " << what;
+            return text.str();
+        };
+        bool memberSeen = false;
+        for (const auto& [object, figure] : figuresOnScreen(frame)) {
+            const BattleDrawObject& drawn = frame.objects[object];
+            if (drawn.x == place.x >> 16 && drawn.z == place.z >> 16) {
+                memberSeen = true;
+                EXPECT_TRUE(figure.left >= 0 && figure.right <= 320)
+                    << said("is cut by the screen's edge", drawn, figure);
+            }
+            EXPECT_FALSE(figure.overlaps(mark)) << said("stands under the mark of his move", drawn, figure);
             for (const size_t page : kFootPages)
                 for (const auto& [piece, box] : ringPieces(game.kernel(), page))
                     EXPECT_FALSE(figure.overlaps(box))
-                        << "member " << int(member) << ", page " << page << ": frame " << piece << " at (" << box.left
-                        << ", " << box.top << ") over the figure at (" << frame.objects[object].x << ", "
-                        << frame.objects[object].z << "), from (" << figure.left << ", " << figure.top << ") to ("
-                        << figure.right << ", " << figure.bottom << ")";
+                        << said("stands under page " + std::to_string(page) + "'s frame " + std::to_string(piece),
+                                drawn, figure);
+        }
+        EXPECT_TRUE(memberSeen) << "member " << int(member) << " with foe " << int(foe) << " is not drawn";
     }
 };
 

@@ -59,6 +59,29 @@ std::map<u16, ScreenBox> figuresOnScreen(const BattleFrameData& frame)
     return figures;
 }
 
+ScreenBox turnMarkOnScreen(const Kernel& kernel, u8 points)
+{
+    // The mark flies to (16, 152) and stays there turned a quarter; its frames are drawn about that point. The pips
+    // are lines from x 12 to 18, at 94 + their rows' bytes.
+    constexpr double kMarkX = 16, kMarkY = 152, kPipLeft = 12, kPipRight = 18, kPipTop = 94;
+    const HudResources& hud = kernel.battleData->hudResources;
+    double reach = 0;
+    for (const u16 frame : {u16{82}, u16{83}})
+        for (const SpritePart& part : hud.sheet.frameParts(frame))
+            for (const double edge : {double(part.offsetX), double(part.offsetX + part.width), double(part.offsetY),
+                                      double(part.offsetY + part.height)})
+                reach = std::max(reach, std::abs(edge));
+    ScreenBox mark;
+    mark.add({kMarkX - reach, kMarkY - reach});
+    mark.add({kMarkX + reach, kMarkY + reach});
+    const auto& rows = hud.hudTables.listRowY[points & 7];
+    for (int r = 0; points >= 2 && r <= std::min(points - 2, 5); ++r) {
+        mark.add({kPipLeft, kPipTop + rows[static_cast<size_t>(r)]});
+        mark.add({kPipRight, kPipTop + rows[static_cast<size_t>(r)] + 1});
+    }
+    return mark;
+}
+
 std::vector<std::pair<u16, ScreenBox>> ringPieces(const Kernel& kernel, size_t page)
 {
     const HudResources& hud = kernel.battleData->hudResources;

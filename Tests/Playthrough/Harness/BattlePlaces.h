@@ -35,6 +35,10 @@ struct ScreenBox {
 /// Each sprite figure of a published frame by its object, as far as its texels are not clear.
 std::map<u16, ScreenBox> figuresOnScreen(const BattleFrameData& frame);
 
+/// The mark of the member whose move it is, at the screen's lower left, with the column of pips under it that counts
+/// the attack points he starts his turn with: what the HUD draws there while his ring waits.
+ScreenBox turnMarkOnScreen(const Kernel& kernel, u8 attackPoints);
+
 /// The pieces that the HUD's ring shows on one of its pages, by their sheet frames.
 std::vector<std::pair<u16, ScreenBox>> ringPieces(const Kernel& kernel, size_t page);
 

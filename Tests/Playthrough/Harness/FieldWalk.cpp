@@ -33,18 +33,30 @@ FieldActor& leaderOf(Playthrough& game)
     return field.actors.at(field.party.leader);
 }
 
-testing::AssertionResult walkTo(Playthrough& game, s32 x, s32 z, s32 near)
+namespace {
+
+/// As `walkTo`, ending at once when `stop` answers true.
+testing::AssertionResult walkToUnless(Playthrough& game, s32 x, s32 z, s32 near, const std::function<bool()>& stop)
 {
     using namespace platform::keys;
-    for (int step = 0; step < 200; ++step) {
+    for (int step = 0; step < 200 && !stop(); ++step) {
         const FieldActor& leader = leaderOf(game);
         const s32 dx = x - leader.x(), dz = z - leader.z();
         if (dx * dx + dz * dz < near * near)
             return testing::AssertionSuccess();
         game.hold(std::abs(dx) > std::abs(dz) ? (dx > 0 ? Right : Left) : (dz > 0 ? Up : Down), 0.1);
     }
+    if (stop())
+        return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the leader stops at (" << leaderOf(game).x() << ", " << leaderOf(game).z()
                                        << "), short of (" << x << ", " << z << ")";
+}
+
+} // namespace
+
+testing::AssertionResult walkTo(Playthrough& game, s32 x, s32 z, s32 near)
+{
+    return walkToUnless(game, x, z, near, [] { return false; });
 }
 
 testing::AssertionResult walkUpTo(Playthrough& game, s32 actor)
@@ -97,10 +109,13 @@ testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
     if (std::abs(leader.x() - sample::kGuardianParking.x) < 90 && leader.z() < sample::kGuardianParking.z)
         if (testing::AssertionResult round = walkTo(game, 340, leader.z()); !round)
             return round;
-    if (testing::AssertionResult near = walkTo(game, 340, 100); !near)
+    // The east gate takes a walker along any row of its way, so the walk to it may already end in the meadow.
+    const auto inTheMeadow = [&] { return fieldOf(game).map.mapNumber12 == sample::kMeadowMap; };
+    if (testing::AssertionResult near = walkToUnless(game, 340, 100, 16, inTheMeadow); !near)
         return near;
-    if (testing::AssertionResult in = walkInto(game, platform::keys::Right, sample::kMeadowMap); !in)
-        return in;
+    if (!inTheMeadow())
+        if (testing::AssertionResult in = walkInto(game, platform::keys::Right, sample::kMeadowMap); !in)
+            return in;
     game.runSeconds(1.5);
     return testing::AssertionSuccess();
 }

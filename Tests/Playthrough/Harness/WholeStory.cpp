@@ -532,6 +532,9 @@ private:
             return failed("the island's screen never uncovers");
         reach("the world map");
         setEncounters(EncounterRate::Original);
+        // Whether the rats come within the walk's legs is the game's random numbers', which the battles before it
+        // drew on as long as they lasted: the walk starts from numbers of its own, at which they come.
+        game.kernel().randomSeed = 141950695;
         for (int leg = 0; leg < 40 && worldMap() && !battle(); ++leg)
             walkOnTheIsland(game, island::kMeadowEntranceX, island::kWildEdgeZ - (leg % 2 ? 840 : 1200), 24, 90);
         if (!game.runUntilProgram(ProgramId::Battle, 10))

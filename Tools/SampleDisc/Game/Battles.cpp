@@ -397,10 +397,13 @@ void addFirstEncounter(DiscBuilder& disc)
     disc.addCount(15, 5, 2);
     Bytes layout(836, 0);
     // Each position's words: its own, the party's three places, the enemies' three and one more; a place is its x in
-    // the low half and its z in the high. The party stands nearer the camera, the enemies across the meadow, near
-    // enough that the camera's shot of a fighter and the one he faces keeps both whole on the screen.
+    // the low half and its z in the high. The party stands nearer the camera, each enemy across the meadow from one
+    // of them. The camera frames a fighter and the one he faces from its nearest while they stand less than some 460
+    // apart across, and there the nearer of the two comes up to about 145 pixels from the screen's middle, under the
+    // mark of his move at its left edge. No fighter stands more than 360 across from a foe, so that each such shot
+    // keeps both whole on the screen and clear of that mark.
     const auto place = [](s16 x, s16 z) { return static_cast<u32>(static_cast<u16>(x) | static_cast<u32>(z) << 16); };
-    constexpr std::array<s16, 3> kPartyX{-400, 0, 400}, kEnemyX{-450, 0, 450};
+    constexpr std::array<s16, 3> kPartyX{-180, 0, 180}, kEnemyX{-180, 0, 180};
     constexpr s16 kPartyZ = -220, kEnemyZ = 220, kFurtherX = 800;
     for (size_t p = 0; p < 8; ++p) {
         std::array<u32, 8> words{static_cast<u32>(p << 16)};
