@@ -47,6 +47,23 @@ TEST(ClosingEvents, ABattleWithoutEventsWritesHowItEndedAndPlaysItsEnd)
         EXPECT_EQ(f.game.entryMode, c.header) << int{c.endCode};
         EXPECT_EQ(f.stage.showControls, c.controls) << int{c.endCode};
         EXPECT_EQ(f.kernel.endCode, c.endCode);
+        EXPECT_EQ(f.kernel.script.run.mode, ScriptMode::Idle) << "no scripts are closed";
+        // Once ended, the driver does nothing more.
+        EXPECT_FALSE(f.kernel.runClosingEvents());
+        EXPECT_EQ(f.stage.showControls, c.controls) << int{c.endCode};
+    }
+}
+
+// Without a stage the show is not asked for anything, and nothing waits for it.
+TEST(ClosingEvents, WithoutAStageTheEndIsWrittenAndNothingWaits)
+{
+    for (const u8 endCode : {u8{1}, u8{64}, u8{129}}) {
+        ScriptFixture f;
+        f.kernel.links.stage = nullptr;
+        f.kernel.endCode = endCode;
+        EXPECT_EQ(close(f), 1u) << int{endCode};
+        EXPECT_EQ(f.stage.showControls, Controls{}) << int{endCode};
+        EXPECT_EQ(f.kernel.closing.running, 0) << int{endCode};
     }
 }
 
@@ -69,6 +86,10 @@ TEST(ClosingEvents, AnEventBattlesScriptsRunOnceMoreWithTheEndCodeSetAside)
     // The script copies variables 0, 17 and the end code's absence, then marks the closing.
     f.load(Code{}.op(6).var(1).var(0).byte(0).op(6).var(2).var(17).byte(0).op(33).endPass());
     f.kernel.combatants[1].gearStatus = 0x8000;
+    f.kernel.endCode = 1;
+    f.kernel.beginClosingEvents();
+    EXPECT_EQ(f.kernel.endCode, 0) << "the scripts run as in a battle that goes on";
+    EXPECT_EQ(f.kernel.closing.savedEndCode, 1);
     f.kernel.endCode = 1;
     EXPECT_EQ(close(f), 3u) << "the run's pick, its slice with the end and the objects' release, the close's end";
     EXPECT_EQ(f.var(1), 0xFF) << "the scripts are told the battle ends";

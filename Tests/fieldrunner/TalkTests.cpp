@@ -1,5 +1,7 @@
+#include "field/actors/ActorSprites.h"
 #include "field/support/RunningField.h"
 #include "fieldrunner/TalkAndTouch.h"
+#include "graphics/sprite/SpriteObject.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,48 @@ TEST(Talking, NeedsTheLeaderNearAndFacing)
     }
 }
 
+// Reach and facing are measured from the leader wherever the two stand; the one talked to stops where he faces, and
+// one who is paused is passed over.
+TEST(Talking, MeasuresFromWhereTheLeaderStandsAndStopsTheOneTalkedTo)
+{
+    RunningField field(TestMap{.script = kListener});
+    for (const auto& [distance, paused, talks] :
+         {std::tuple<s16, bool, bool>{40, false, true}, {64, false, false}, {40, true, false}}) {
+        ASSERT_OK(field.start());
+        field.actor(2).flags.set(ActorFlag::Paused, paused);
+        field.leader().position.x = -100 << 16;
+        field.leader().position.z = 30 << 16;
+        field.actor(2).position.x = (-100 + distance) << 16;
+        field.actor(2).position.z = 30 << 16;
+        field.actor(2).setDirection(1234);
+        field.leader().setDirection(kStandStill);
+        ASSERT_OK(field.step(1, kConfirmKey));
+        const FieldActor& talker = field.actor(2);
+        EXPECT_EQ(std::ranges::count(talker.threads, kTalkEntry, &ThreadSlot::entry), talks ? 1 : 0) << distance;
+        if (talks) {
+            EXPECT_EQ(talker.requestedDirection, kStandStill | 1234);
+            EXPECT_EQ(talker.facing, kStandStill | 1234);
+        }
+    }
+}
+
+// Without a leader, or without the arctangent table, the checks cannot run.
+TEST(Talking, NeedsALeaderAndTheArctangentTable)
+{
+    RunningField field(TestMap{.script = kListener});
+    ASSERT_OK(field.start());
+    FieldState& state = field.state();
+    const auto leader = state.party.leader;
+    state.party.leader = static_cast<decltype(leader)>(state.actors.size());
+    EXPECT_FALSE(runTalkAndTouchChecks(state));
+    state.party.leader = leader;
+    const auto* table = state.links.atanTable;
+    state.links.atanTable = nullptr;
+    EXPECT_FALSE(runTalkAndTouchChecks(state));
+    state.links.atanTable = table;
+    EXPECT_TRUE(runTalkAndTouchChecks(state));
+}
+
 // Two people within reach of Cross: the one earlier among the actors answers, and one press is heard once.
 TEST(Talking, TheFirstOfTwoWithinReachAnswersAlone)
 {
@@ -57,6 +101,14 @@ actor 3 script 2:
     };
     EXPECT_EQ(talks(2), 1);
     EXPECT_EQ(talks(3), 0);
+
+    // A paused one is passed over, and the next answers.
+    ASSERT_OK(field.start());
+    field.leader().setDirection(kStandStill);
+    field.actor(2).flags.set(ActorFlag::Paused);
+    ASSERT_OK(field.step(1, kConfirmKey));
+    EXPECT_EQ(talks(2), 0);
+    EXPECT_EQ(talks(3), 1);
 }
 
 // Each keeps the eighth of a turn from which the leader last met him: for a talk, that of the angle from the leader
@@ -202,7 +254,12 @@ TEST(Touching, AModelThatHoldsTheLeaderIsTouchedWhereverHeStands)
         FieldActor& model = field.actor(2);
         model.flags.set(c.flags);
         field.state().touch.talkLatch = !c.flags.has(ActorFlag::LeaderOverModel);
+        // Latching restarts the leader's animation count.
+        SpriteObject* leaderSprite = actorSpriteObject(field.state(), field.state().party.leader);
+        ASSERT_NE(leaderSprite, nullptr);
+        leaderSprite->counter = 5;
         ASSERT_TRUE(runTalkAndTouchChecks(field.state()));
+        EXPECT_EQ(leaderSprite->counter == 0, c.latched);
         const auto started = [&](u8 entry, u8 priority) {
             const auto thread = std::ranges::find(model.threads, entry, &ThreadSlot::entry);
             return thread != model.threads.end() && thread->priority == priority;

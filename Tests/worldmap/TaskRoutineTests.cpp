@@ -373,6 +373,48 @@ TEST_F(RoutineFixture, ThePadsDirectionsTurnTheTaskInEighthsFromTheCamera)
     EXPECT_EQ(task.work, (std::array<s32, 4>{rsin(1024), 8, -rcos(1024), 0}));
 }
 
+// The leader's step over the terrain, eight units a tick: blocked at a cell's edge it takes the way along the edge
+// and tries once more, and blocked again it stays where it stood; an obstacle within 16 of the two radii is only near,
+// which the table lets the party walk past. Either way the leader stands still again after the step.
+TEST_F(RoutineFixture, ALeadersBlockedStepTriesTheWayAlongTheEdgeOnceAndOtherwiseStaysWhereItStood)
+{
+    constexpr u16 kRock = 1;
+    constexpr s32 kUnit = 1 << 12, kCell = 128 * kUnit;
+    TerrainBlock& block = scene.terrain.blocks[0];
+    block.cells[1 * 16 + 0] = kRock << 7;
+    block.cells[2 * 16 + 1] = kRock << 7;
+    tables.passability[1][kRock] = 0;
+    tables.touchRules = {1, 1, 0, 0, 0, 0};
+    state.travelMode = 1;
+    WorldMapTask& leader = state.tasks[1];
+    const party::Walk walk{party::kMemberSpeed, 16, 32, party::kLeaderDust, 0, true};
+    const LongVector southWest{-2896, 0, 2896};
+
+    // Four units east of the rock to the west: the step would cross into it, so it goes along the edge instead.
+    leader.position = {kCell + 4 * kUnit, 0, kCell + 64 * kUnit, 0};
+    setTaskDirection(leader, southWest);
+    party::walkLeaderStep(state, leader, walk);
+    EXPECT_EQ(leader.position[0], kCell + 4 * kUnit);
+    EXPECT_EQ(leader.position[2], kCell + 72 * kUnit);
+    EXPECT_EQ(taskDirection(leader), LongVector{});
+
+    // Seven units short of the rock to the south as well: the way along the west edge is blocked too.
+    leader.position = {kCell + 4 * kUnit, 0, 2 * kCell - 7 * kUnit, 0};
+    setTaskDirection(leader, southWest);
+    party::walkLeaderStep(state, leader, walk);
+    EXPECT_EQ(leader.position[0], kCell + 4 * kUnit);
+    EXPECT_EQ(leader.position[2], 2 * kCell - 7 * kUnit);
+    EXPECT_EQ(taskDirection(leader), LongVector{});
+
+    // An obstacle of radius 10 whose middle lies 30 from where the step ends is near, not touched: the step is taken.
+    leader.position = {4 * kCell, 0, 4 * kCell, 0};
+    setTaskDirection(leader, {4096, 0, 0});
+    addObstacle(state.obstacles, 9, {4 * kCell + 38 * kUnit, 0, 4 * kCell, 0}, 10, 10);
+    party::walkLeaderStep(state, leader, walk);
+    EXPECT_EQ(state.touchResult, (9 << 8) | 1);
+    EXPECT_EQ(leader.position[0], 4 * kCell + 8 * kUnit);
+}
+
 TEST_F(RoutineFixture, TheTravelButtonsAreBitsFourToSevenOfThePadWord)
 {
     // Bit 4 asks for the Menu, bit 5 enters the named place, bit 6 gets off a vehicle; bit 7 does neither.

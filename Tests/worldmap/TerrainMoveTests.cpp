@@ -99,6 +99,36 @@ TEST_F(TerrainMoveFixture, AFlightKeeps32UnitsOverTheGroundAndBelowTheCeiling)
     }
 }
 
+// On ground of level 3 (24 units down, h << 15) a step on foot ends 4 units over it. A walk towards a point goes half
+// its speed, halved toward zero, along the direction on each axis still 5 or more from the goal, keeps to the ground
+// and tells which axes are within 4 of it; and a flight wraps round the world's edge.
+TEST_F(TerrainMoveFixture, AStepEndsOverTheGroundAndAWalkTowardsAPointGoesHalfItsSpeedTillWithinFour)
+{
+    setLevel(3);
+    MovePosition out{};
+    EXPECT_EQ(stepOverTerrain(ground, {kCell, 0, kCell, 0}, {4096, 0, 0}, out, 8 * kUnit, kOnFoot), 1);
+    EXPECT_EQ(out, (MovePosition{kCell + 8 * kUnit, (3 << 15) - 0x4000, kCell, 0}));
+
+    struct Case {
+        s32 x, z;
+        s32 reached;
+    };
+    const LongVector southEast{2896, 0, 2896};
+    for (const Case& c : {Case{195, 280, 0}, {196, 280, 1}, {195, 296, 2}, {196, 304, 3}}) {
+        MovePosition at{c.x * kUnit, 0, c.z * kUnit, 0};
+        EXPECT_EQ(walkTowards(view, at, southEast, 9, 200, 300), c.reached) << c.x << ", " << c.z;
+        const s32 step = 4 * 2896;
+        EXPECT_EQ(at, (MovePosition{c.x * kUnit + (c.reached & 1 ? 0 : step), 3 << 15,
+                                    c.z * kUnit + (c.reached & 2 ? 0 : step), 0}))
+            << c.x << ", " << c.z;
+    }
+
+    setLevel(0);
+    constexpr s32 kWorld = 16 * 2048 * kUnit;
+    EXPECT_EQ(flyOverTerrain(ground, {kCell, 0, kWorld - 2 * kUnit, 0}, {0, 0, 4096}, out, 8 * kUnit, kFlying), 1);
+    EXPECT_EQ(out, (MovePosition{kCell, -0x20000, 6 * kUnit, 0}));
+}
+
 TEST_F(TerrainMoveFixture, AnObstacleIsTouchedWithinBothRadiiAndNearWithin16More)
 {
     ObstacleList list;
