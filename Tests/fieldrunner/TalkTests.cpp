@@ -73,7 +73,7 @@ TEST(Talking, NeedsALeaderAndTheArctangentTable)
     RunningField field(TestMap{.script = kListener});
     ASSERT_OK(field.start());
     FieldState& state = field.state();
-    const auto leader = state.party.leader;
+    auto leader = state.party.leader;
     state.party.leader = static_cast<decltype(leader)>(state.actors.size());
     EXPECT_FALSE(runTalkAndTouchChecks(state));
     state.party.leader = leader;
