@@ -175,8 +175,10 @@ private:
     u32 walkGuidedByteTree(LzmaProbability* nodes, u32 guide)
     {
         const GuidedSteps& steps = kGuidedSteps[guide];
-        u32 node = guidedNode(guide, 0);
-        u32 chance = nodes[node].value;
+        // Both first nodes are loaded before the guide is known, and one chosen with a mask.
+        const u32 guideIsOne = 0 - (guide >> 7);
+        u32 node = guidedNode(0, 0) + (0x100 & guideIsOne);
+        u32 chance = (nodes[guidedNode(0xFF, 0)].value & guideIsOne) | (nodes[guidedNode(0, 0)].value & ~guideIsOne);
 #if defined(__x86_64__)
         static_assert(sizeof(LzmaProbability) == 2 && sizeof(GuidedSteps::Children) == 4 && sizeof(Updated) == 4);
         u64 range = range_;
