@@ -30,7 +30,10 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
         {"held where its line runs along his way", 0, 70, 0, 0, 0, 36, false},
         {"sliding along it, half a unit nearer", 0, 70, 4 * 4096, 2048, 36, 0, true},
         {"drawing a unit nearer in a move of two across", 0, 70, 2 * 4096, 4096, 36, 0, false},
+        {"drawing a unit nearer in a move of two across, 40 to its east", 40, 70, 2 * 4096, 4096, 36, 0, false},
         {"walking off his heading by a quarter, across a slanting door", 0, 70, 1, 4, 4, 32, false},
+        {"held 115 to the side of a door 80 wide", 115, 70, 0, 0, 80, 0, true},
+        {"held 116 to the side of a door 80 wide", 116, 70, 0, 0, 80, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,32 +52,39 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
     }
 }
 
-// The door is looked for only where the leader's body reaches the height of its point, 96 up from his feet; and of two
-// doors found at one distance, the first in the actor list is the one walked into.
-TEST(WalkingIntoADoor, IsOneAtTheHeightOfHisBodyAndTheFirstOfTwoAsNear)
+/// The door that the leader, heading north and held where he stands, walks into on the second tick, or -1.
+s32 doorWalkedInto(WalkingRig& rig, FieldActor& leader)
 {
-    for (const auto& [pointY, found] : {std::pair<s16, bool>{-96, true}, {-97, false}}) {
-        WalkingRig rig;
-        FieldActor& leader = rig.add(0, 70);
-        rig.add(-36, 100).interactOffset = {36, pointY, 0};
-        leader.requestedDirection = kNorth;
-        rig.state.options.walkIntoDoors = true;
-        rig.state.touch.leaderPrevX = leader.position.x;
-        rig.state.touch.leaderPrevZ = leader.position.z;
-        updateTouchTarget(rig.state, leader);
-        EXPECT_EQ(updateTouchTarget(rig.state, leader), found ? 1 : -1) << pointY;
-    }
-
-    WalkingRig rig;
-    FieldActor& leader = rig.add(0, 70);
-    rig.add(-36, 100).interactOffset = {36, 0, 0};
-    rig.add(36, 100).interactOffset = {-36, 0, 0};
     leader.requestedDirection = kNorth;
     rig.state.options.walkIntoDoors = true;
     rig.state.touch.leaderPrevX = leader.position.x;
     rig.state.touch.leaderPrevZ = leader.position.z;
     updateTouchTarget(rig.state, leader);
-    EXPECT_EQ(updateTouchTarget(rig.state, leader), 1);
+    return updateTouchTarget(rig.state, leader);
+}
+
+// The door is looked for only where the leader's body reaches the height of its point, 96 up from his feet; of two
+// doors found at one distance, the first in the actor list is the one walked into; and a leader with an offset of his
+// own, which would make him a door held ahead, is never his own door.
+TEST(WalkingIntoADoor, IsOneAtTheHeightOfHisBodyTheFirstOfTwoAsNearAndNeverHimself)
+{
+    for (const auto& [pointY, found] : {std::pair<s16, bool>{-96, true}, {-97, false}}) {
+        WalkingRig rig;
+        FieldActor& leader = rig.add(0, 70);
+        rig.add(-36, 100).interactOffset = {36, pointY, 0};
+        EXPECT_EQ(doorWalkedInto(rig, leader), found ? 1 : -1) << pointY;
+    }
+
+    WalkingRig two;
+    FieldActor& leader = two.add(0, 70);
+    two.add(-36, 100).interactOffset = {36, 0, 0};
+    two.add(36, 100).interactOffset = {-36, 0, 0};
+    EXPECT_EQ(doorWalkedInto(two, leader), 1);
+
+    WalkingRig alone;
+    FieldActor& self = alone.add(0, 70);
+    self.interactOffset = {36, 0, 30};
+    EXPECT_EQ(doorWalkedInto(alone, self), -1);
 }
 
 } // namespace
