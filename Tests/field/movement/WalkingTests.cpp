@@ -214,6 +214,26 @@ TEST(Ledges, ADropOf64IsAFallThatGainsSpeed)
     EXPECT_EQ(climber.y(), 64);
 }
 
+// A walker in the air steps level over the floor below him and is drawn at its height, the step taking him down to
+// it; a floor above his feet refuses the step. Heights count upward as negative.
+TEST(Glides, AStepInTheAirEndsAtTheFloorsHeightUnlessTheFloorIsAboveTheFeet)
+{
+    for (const auto& [floor, feet, walks] :
+         {std::tuple<s16, s16, bool>{-10, -15, true}, {-10, -5, false}, {10, 0, true}}) {
+        WalkingRig rig({floorRectangle(-100, -100, 100, 100, floor)});
+        FieldActor& actor = rig.add(0, 0);
+        actor.flags.set(ActorFlag::Airborne);
+        actor.position.y = feet << 16;
+        LongVector move{4 << 16, 0, 0};
+        FloorEdge edge;
+        EXPECT_EQ(walkActorLevel(rig.state, actor, move, kEast, edge), walks) << floor << " " << feet;
+        if (walks) {
+            EXPECT_EQ(move, (LongVector{4 << 16, (floor - feet) << 16, 0})) << floor << " " << feet;
+            EXPECT_EQ(actor.drawnHeight, floor);
+        }
+    }
+}
+
 TEST(Glides, AScriptedHeightAboveTheFeetRefusesTheStep)
 {
     WalkingRig rig;
