@@ -168,17 +168,20 @@ TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
     }
 }
 
-/// A way onto one of the island's patches, which a player leaves by walking straight down from where he comes in.
+/// A way onto one of the island's patches, which a player leaves by walking down from where he comes in, or from
+/// where the walk `way` takes him.
 struct WayDown {
     const char* where;
     s32 map;
     u16 wayIn;
     u16 islandEntrance;
+    std::vector<std::pair<s32, s32>> way = {};
 };
 
 // Down the path along the patch's south edge from every spot where the party comes in: up the path, and where a scene
-// leaves it, under the beacon's flames, before the lookout's stand or where the ship lands on the strand.
-TEST(SouthPaths, TakeAHeroWalkedStraightDownFromWhereHeComesInOntoTheIsland)
+// leaves it, under the beacon's flames, before the lookout's stand or where the ship lands on the strand; and at both
+// ends of the edge.
+TEST(SouthPaths, TakeAHeroWalkedDownFromWhereHeComesInOrAtEitherEndOfTheEdgeOntoTheIsland)
 {
     using namespace sample;
     const WayDown ways[] = {
@@ -189,6 +192,14 @@ TEST(SouthPaths, TakeAHeroWalkedStraightDownFromWhereHeComesInOntoTheIsland)
         {"on the old stones' patch", kStonesMap, 0, kIslandStonesEntrance},
         {"where the ship lands on the strand", kStrandMap, 2, kIslandStrandEntrance},
         {"beside the strand's pilot", kStrandMap, 4, kIslandStrandEntrance},
+        // The path runs along the whole edge: down at either end of it as well, where nobody stands in the way (the
+        // lookout's ferryman and the strand's pilot stand by their east ends).
+        {"at the beacon hill's west end", kBeaconMap, 0, kIslandBeaconEntrance, {{0, -60}, {-100, -60}}},
+        {"at the beacon hill's east end", kBeaconMap, 0, kIslandBeaconEntrance, {{0, -60}, {100, -60}}},
+        {"at the lookout's west end", kLookoutMap, 0, kIslandLookoutEntrance, {{0, -66}, {-100, -66}}},
+        {"at the old stones' west end", kStonesMap, 1, kIslandStonesEntrance, {{0, -30}, {-100, -30}}},
+        {"at the old stones' east end", kStonesMap, 1, kIslandStonesEntrance, {{0, -30}, {100, -30}}},
+        {"at the strand's west end", kStrandMap, 1, kIslandStrandEntrance, {{0, -30}, {-100, -30}}},
     };
     for (const WayDown& way : ways) {
         SCOPED_TRACE(way.where);
@@ -199,6 +210,8 @@ TEST(SouthPaths, TakeAHeroWalkedStraightDownFromWhereHeComesInOntoTheIsland)
         game.tap(Left);
         game.runSeconds(1.5);
         ASSERT_TRUE(comeTo(game, way.map, way.wayIn));
+        for (const auto& [x, z] : way.way)
+            ASSERT_TRUE(walkTo(game, x, z, 8));
         game.press(Down);
         const bool out = game.runUntilProgram(ProgramId::WorldMap, 4);
         const s32 x = out ? 0 : leaderOf(game).x(), z = out ? 0 : leaderOf(game).z();
