@@ -28,6 +28,13 @@ void UGameDiscsSubsystem::Rescan()
 
 void UGameDiscsSubsystem::Scan()
 {
+    // The game asks again for each disc that it may want, and a scan reads and digests each disc's program: where
+    // nothing that the last scan read has changed, its findings stand.
+    std::optional<DiscFolderStamp> stamp =
+        stampDiscFolder(gamesFolder_, knownDigestPaths(contentFolder_, gamesFolder_));
+    if (stamp && stamp == stamp_)
+        return;
+    stamp_ = std::move(stamp);
     digests_ = loadKnownDigests(contentFolder_, gamesFolder_);
     scan_.merge(scanDiscFolder(gamesFolder_, digests_.digests, digests_.gearSprites));
 }

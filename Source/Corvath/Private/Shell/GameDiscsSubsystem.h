@@ -1,6 +1,7 @@
 // The discs in the games folder, held open for the whole run, and the images there that cannot be used.
 #pragma once
 
+#include "disc/identity/DiscFolderStamp.h"
 #include "disc/identity/DiscScan.h"
 #include "disc/identity/KnownDigestFiles.h"
 
@@ -31,6 +32,8 @@ private:
     std::string contentFolder_;
     LoadedDigests digests_;
     DiscScan scan_;
+    /// Taken before the last scan.
+    std::optional<DiscFolderStamp> stamp_;
 };
 
 } // namespace corvath

@@ -38,22 +38,6 @@ constexpr UnsupportedKind kUnsupportedKinds[] = {
 constexpr char kPatchedCopyPlaysInstead[] =
     "Not played: a patched copy of this disc is in the folder and plays instead.";
 
-std::vector<fs::path> listFilesBelow(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    std::error_code error;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
-    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        std::error_code ignored;
-        if (isHiddenEntry(walk->path()))
-            walk.disable_recursion_pending();
-        else if (walk->is_regular_file(ignored))
-            files.push_back(walk->path());
-    }
-    std::ranges::sort(files);
-    return files;
-}
-
 bool isSheet(const fs::path& path)
 {
     return lowerExtension(path) == ".cue";
@@ -214,6 +198,22 @@ private:
 };
 
 } // namespace
+
+std::vector<fs::path> listFilesBelow(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        std::error_code ignored;
+        if (isHiddenEntry(walk->path()))
+            walk.disable_recursion_pending();
+        else if (walk->is_regular_file(ignored))
+            files.push_back(walk->path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
 
 void DiscScan::merge(DiscScan later)
 {

@@ -28,6 +28,9 @@ struct DiscScan {
     void merge(DiscScan later);
 };
 
+/// The files below the folder that a scan looks at: all but those in hidden folders and the hidden ones, in byte order.
+std::vector<std::filesystem::path> listFilesBelow(const std::filesystem::path& folder);
+
 /// Never fails as a whole: every problem is a line of the report. Each disc keeps a copy of the digests and of the
 /// gear sprites.
 DiscScan scanDiscFolder(const std::filesystem::path& folder, const KnownDigests& digests,

@@ -24,4 +24,15 @@ LoadedDigests loadKnownDigests(const std::filesystem::path& contentFolder, const
     return loaded;
 }
 
+std::vector<std::filesystem::path> knownDigestPaths(const std::filesystem::path& contentFolder,
+                                                    const std::filesystem::path& gamesFolder)
+{
+    std::vector<std::filesystem::path> paths;
+    for (const std::string_view name : {kKnownDigestsFileName, kKnownGearSpritesFileName}) {
+        for (const std::filesystem::path& folder : {contentFolder, gamesFolder})
+            paths.push_back(folder / name);
+    }
+    return paths;
+}
+
 } // namespace corvath

@@ -21,4 +21,8 @@ struct LoadedDigests {
 /// line added while the game waits for a disc is picked up.
 LoadedDigests loadKnownDigests(const std::filesystem::path& contentFolder, const std::filesystem::path& gamesFolder);
 
+/// The files that it reads, whether they are there or not.
+std::vector<std::filesystem::path> knownDigestPaths(const std::filesystem::path& contentFolder,
+                                                    const std::filesystem::path& gamesFolder);
+
 } // namespace corvath
