@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -53,6 +54,42 @@ TEST(Audio, EverySampleReachesTheDeviceInOrderAcrossAPause)
     ASSERT_EQ(std::ssize(heard), made);
     for (int i = 0; i < made; ++i)
         ASSERT_EQ(heard[i], ramp(i));
+}
+
+TEST(Audio, ADeviceOpenedAheadIsPulledFromTheFirstStartOnAndAFailureWaitsForIt)
+{
+    const TemporaryFolder folder;
+    std::optional<ScopedVariable> driver(std::in_place, "SDL_AUDIODRIVER", "disk");
+    const ScopedVariable file("SDL_DISKAUDIOFILE", folder / "sound.raw");
+    const ScopedVariable delay("SDL_DISKAUDIODELAY", "5");
+    const std::unique_ptr<AudioOutput> output = makeSystemAudioOutput();
+    std::thread([&] { output->openAhead(); }).join();
+    // Neither pausing nor stopping before the first start touches the device; a device opened again would find no
+    // driver now.
+    output->setPaused(false);
+    output->setPaused(true);
+    output->stop();
+    driver.emplace("SDL_AUDIODRIVER", "absent");
+
+    std::atomic<int> made = 0;
+    const Expected<AudioLatency> latency = output->start([&](std::span<std::int16_t> samples) {
+        std::ranges::fill(samples, 1);
+        made += int(samples.size());
+    });
+    ASSERT_TRUE(latency) << latency.error();
+    EXPECT_EQ(latency->bufferFrames, 512);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(made, 0);
+    output->setPaused(false);
+    while (made < 2048)
+        std::this_thread::sleep_for(1ms);
+    output->stop();
+    EXPECT_FALSE(output->start([](auto) {}));
+
+    const std::unique_ptr<AudioOutput> silent = makeSystemAudioOutput();
+    silent->openAhead();
+    silent->stop();
+    EXPECT_THAT(silent->start([](auto) {}).error(), testing::StartsWith("there is no audio device"));
 }
 
 TEST(Audio, NoDeviceIsAFailureThatLeavesTheOutputUsable)

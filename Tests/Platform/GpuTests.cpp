@@ -2,6 +2,7 @@
 #include "PlatformSupport/GpuTest.h"
 
 #include <set>
+#include <thread>
 
 #include <epoxy/gl.h>
 #include <link.h>
@@ -297,6 +298,21 @@ std::set<std::string> loadedLibraries()
 
 // A process that opens one window after another, as the tests do, keeps the driver that the first one loaded: its
 // threads may still be running its code when the last window closes.
+TEST(Windows, RunWorkAlongsideTheirMakingOnAThreadThatHasEndedWhenTheyOpen)
+{
+    const OffscreenVideo video;
+    std::thread::id worker;
+    bool ended = false;
+    auto window = Window::open("Test", {64, 48}, [&] {
+        worker = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = true;
+    });
+    ASSERT_TRUE(window) << window.error();
+    EXPECT_TRUE(ended);
+    EXPECT_NE(worker, std::this_thread::get_id());
+}
+
 TEST(Windows, TheGraphicsDriverStaysLoadedAfterTheLastWindowCloses)
 {
     const OffscreenVideo video;

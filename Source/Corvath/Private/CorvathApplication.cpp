@@ -51,8 +51,14 @@ Outcome FCorvathApplication::Start(const FApplicationOptions& options)
     platform::ShaderFolders shaderFolders;
     FCorvathModule::StartupModule(options.RootFolder, shaderFolders);
 
+    std::optional<UGameDiscsSubsystem::FFolderScan> discs;
     if (!options.CommandLine.hasSwitch(NoWindowSwitch)) {
-        auto window = platform::Window::open("Corvath", kFirstWindowSize);
+        // Neither the sound's device nor the discs need the window, which takes longest to make.
+        const std::string gamesFolder = PlayerFolders::GamesFolderOf(options.RootFolder, options.CommandLine);
+        auto window = platform::Window::open("Corvath", kFirstWindowSize, [&] {
+            audio_.openAhead();
+            discs = UGameDiscsSubsystem::ScanFolder(gamesFolder, platform::contentFolder(options.RootFolder));
+        });
         if (!window)
             return failure(window.error());
         window_ = *std::move(window);
@@ -60,7 +66,7 @@ Outcome FCorvathApplication::Start(const FApplicationOptions& options)
     }
 
     const FPlatformServices services{loop_, events_, audio_, window_.get()};
-    game_ = std::make_unique<FGameInstance>(services, options.RootFolder, options.CommandLine);
+    game_ = std::make_unique<FGameInstance>(services, options.RootFolder, options.CommandLine, std::move(discs));
     if (window_)
         viewport_ = std::make_unique<UCorvathViewportClient>(*window_, *gpu_, *game_);
     const FBugReportFacts facts{logFile_.path(), ProjectVersionText(options.RootFolder)};

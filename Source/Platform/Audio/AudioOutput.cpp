@@ -35,45 +35,40 @@ void quietenAlsa()
 
 class SystemAudioOutput final : public AudioOutput {
 public:
-    ~SystemAudioOutput() override { stop(); }
+    ~SystemAudioOutput() override { close(); }
+
+    void openAhead() override
+    {
+        ahead_ = open();
+        // SDL keeps an error text for each thread that meets an error, and frees it only for threads of its own.
+        SDL_TLSCleanup();
+    }
 
     Expected<AudioLatency> start(AudioSource source) override
     {
-        stop();
-        quietenAlsa();
-        if (!sdl_.emplace(SDL_INIT_AUDIO).started())
-            return Error{std::string("there is no audio device (") + SDL_GetError() + ")"};
-
-        SDL_AudioSpec wanted{};
-        wanted.freq = kAudioSampleRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = kAudioChannels;
-        wanted.samples = kFramesPerPull;
-        wanted.callback = pull;
-        wanted.userdata = this;
-        SDL_AudioSpec given{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-        if (!device_)
-            return Error{std::string("the audio device cannot be opened (") + SDL_GetError() + ")"};
-
+        std::optional<Expected<AudioLatency>> opened = std::exchange(ahead_, std::nullopt);
+        if (!opened) {
+            close();
+            opened = open();
+        }
+        if (!*opened)
+            return *opened;
         // A device opens paused, so nothing is pulled before the source is in place.
         source_ = std::move(source);
         setPaused(paused_);
-        return AudioLatency{given.samples, kBufferCount, given.freq};
+        return *opened;
     }
 
     void stop() override
     {
-        if (device_)
-            SDL_CloseAudioDevice(std::exchange(device_, 0));
-        source_ = nullptr;
-        sdl_.reset();
+        if (!ahead_)
+            close();
     }
 
     void setPaused(bool paused) override
     {
         paused_ = paused;
-        if (device_)
+        if (device_ && source_)
             SDL_PauseAudioDevice(device_, paused);
     }
 
@@ -92,8 +87,38 @@ private:
         }
     }
 
+    Expected<AudioLatency> open()
+    {
+        quietenAlsa();
+        if (!sdl_.emplace(SDL_INIT_AUDIO).started())
+            return Error{std::string("there is no audio device (") + SDL_GetError() + ")"};
+
+        SDL_AudioSpec wanted{};
+        wanted.freq = kAudioSampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = kAudioChannels;
+        wanted.samples = kFramesPerPull;
+        wanted.callback = pull;
+        wanted.userdata = this;
+        SDL_AudioSpec given{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (!device_)
+            return Error{std::string("the audio device cannot be opened (") + SDL_GetError() + ")"};
+        return AudioLatency{given.samples, kBufferCount, given.freq};
+    }
+
+    void close()
+    {
+        if (device_)
+            SDL_CloseAudioDevice(std::exchange(device_, 0));
+        source_ = nullptr;
+        sdl_.reset();
+    }
+
     std::optional<SdlSubsystem> sdl_;
     SDL_AudioDeviceID device_ = 0;
+    /// What `openAhead` found, until `start` takes it.
+    std::optional<Expected<AudioLatency>> ahead_;
     AudioSource source_;
     bool paused_ = false;
     std::atomic<float> volume_ = 1;

@@ -27,9 +27,13 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
+    /// Opens the device ahead of the first `start`, which then plays through it, or gives the failure kept here. Any
+    /// thread may call it once, before `start`, while no other part of SDL is being started.
+    virtual void openAhead() {}
     /// Plays `source` in place of any earlier one. Fails when there is no device or it cannot be opened.
     virtual Expected<AudioLatency> start(AudioSource source) = 0;
-    /// When this returns the source has been called for the last time, and is destroyed.
+    /// When this returns the source has been called for the last time, and is destroyed. A device opened ahead stays
+    /// open for the first `start`.
     virtual void stop() = 0;
 
     /// A paused stream is not pulled. Like the volume, this outlasts `stop` and may be set before `start`.
@@ -38,7 +42,7 @@ public:
     virtual void setVolume(float volume) = 0;
 };
 
-/// The system's default device, which is not touched until `start`.
+/// The system's default device, which is not touched until `openAhead` or `start`.
 std::unique_ptr<AudioOutput> makeSystemAudioOutput();
 
 } // namespace platform

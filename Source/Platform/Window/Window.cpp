@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -90,11 +91,14 @@ Window::~Window()
     watch_.reset();
 }
 
-Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size size)
+Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size size,
+                                               const std::function<void()>& alongside)
 {
     std::unique_ptr<Window> window(new Window);
     if (!window->video_->started())
         return Error{"there is no display to open a window on"};
+    // Joined on every way out, before the window is let go.
+    const std::jthread beside = alongside ? std::jthread(alongside) : std::jthread();
 
     if (const Size desktop = window->desktopSize(); !desktop.empty())
         size = {std::min(size.width, desktop.width), std::min(size.height, desktop.height)};

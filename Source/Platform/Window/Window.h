@@ -4,6 +4,7 @@
 #include "Platform/Expected.h"
 #include "Platform/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@ class X11WindowWatch;
 
 class Window {
 public:
-    /// Opens a resizable window, no larger than the desktop, and makes its context current on this thread.
-    static Expected<std::unique_ptr<Window>> open(const std::string& title, Size size);
+    /// Opens a resizable window, no larger than the desktop, and makes its context current on this thread. Making it
+    /// is mostly loading the graphics driver; `alongside` runs meanwhile on a thread of its own, once the display is
+    /// reached, and has ended when this returns. SDL starts one of its parts at a time, and starts none meanwhile.
+    static Expected<std::unique_ptr<Window>> open(const std::string& title, Size size,
+                                                  const std::function<void()>& alongside = {});
     ~Window();
 
     /// The picture's size in pixels.

@@ -4,10 +4,28 @@
 
 namespace corvath {
 
-UGameDiscsSubsystem::UGameDiscsSubsystem(std::string gamesFolder, std::string contentFolder)
+namespace {
+
+std::optional<DiscFolderStamp> StampFolder(const std::string& gamesFolder, const std::string& contentFolder)
+{
+    return stampDiscFolder(gamesFolder, knownDigestPaths(contentFolder, gamesFolder));
+}
+
+} // namespace
+
+UGameDiscsSubsystem::FFolderScan UGameDiscsSubsystem::ScanFolder(const std::string& gamesFolder,
+                                                                 const std::string& contentFolder)
+{
+    FFolderScan scan{StampFolder(gamesFolder, contentFolder), loadKnownDigests(contentFolder, gamesFolder), {}};
+    scan.Found = scanDiscFolder(gamesFolder, scan.Digests.digests, scan.Digests.gearSprites);
+    return scan;
+}
+
+UGameDiscsSubsystem::UGameDiscsSubsystem(std::string gamesFolder, std::string contentFolder,
+                                         std::optional<FFolderScan> early)
     : gamesFolder_(std::move(gamesFolder)), contentFolder_(std::move(contentFolder))
 {
-    Scan();
+    Take(early ? *std::move(early) : ScanFolder(gamesFolder_, contentFolder_));
     LogCount();
     LogProblems();
 }
@@ -30,13 +48,17 @@ void UGameDiscsSubsystem::Scan()
 {
     // The game asks again for each disc that it may want, and a scan reads and digests each disc's program: where
     // nothing that the last scan read has changed, its findings stand.
-    std::optional<DiscFolderStamp> stamp =
-        stampDiscFolder(gamesFolder_, knownDigestPaths(contentFolder_, gamesFolder_));
-    if (stamp && stamp == stamp_)
+    if (const std::optional<DiscFolderStamp> stamp = StampFolder(gamesFolder_, contentFolder_);
+        stamp && stamp == stamp_)
         return;
-    stamp_ = std::move(stamp);
-    digests_ = loadKnownDigests(contentFolder_, gamesFolder_);
-    scan_.merge(scanDiscFolder(gamesFolder_, digests_.digests, digests_.gearSprites));
+    Take(ScanFolder(gamesFolder_, contentFolder_));
+}
+
+void UGameDiscsSubsystem::Take(FFolderScan scan)
+{
+    stamp_ = std::move(scan.Stamp);
+    digests_ = std::move(scan.Digests);
+    scan_.merge(std::move(scan.Found));
 }
 
 void UGameDiscsSubsystem::LogCount() const

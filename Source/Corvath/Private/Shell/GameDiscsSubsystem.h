@@ -9,7 +9,18 @@ namespace corvath {
 
 class UGameDiscsSubsystem {
 public:
-    UGameDiscsSubsystem(std::string gamesFolder, std::string contentFolder);
+    /// What one look through the games folder found.
+    struct FFolderScan {
+        /// Taken before anything there was read.
+        std::optional<DiscFolderStamp> Stamp;
+        LoadedDigests Digests;
+        DiscScan Found;
+    };
+    /// Touches nothing but the files, so it may run on any thread.
+    static FFolderScan ScanFolder(const std::string& gamesFolder, const std::string& contentFolder);
+
+    /// The first look is `early` where it is given, made while the window was being made.
+    UGameDiscsSubsystem(std::string gamesFolder, std::string contentFolder, std::optional<FFolderScan> early = {});
 
     /// Adds the releases that have appeared. The set only grows, so a pointer to a disc stays good.
     void Rescan();
@@ -24,6 +35,7 @@ public:
 
 private:
     void Scan();
+    void Take(FFolderScan scan);
     void LogCount() const;
     void LogProblems() const;
     std::vector<std::string> ProblemLines() const;

@@ -8,16 +8,17 @@
 namespace corvath {
 
 FGameInstance::FGameInstance(const FPlatformServices& services, const std::string& rootFolder,
-                             const platform::CommandLine& commandLine)
+                             const platform::CommandLine& commandLine,
+                             std::optional<UGameDiscsSubsystem::FFolderScan> earlyDiscs)
     : Platform(services), Folders(rootFolder, commandLine), Settings(Folders.SettingsFolder()),
       ButtonGlyphs(Settings, InputProcessors, [this](platform::DeviceId pad) { return Platform.Events.padName(pad); }),
       KeyListener(Settings, ButtonGlyphs, InputProcessors),
       PadPorts(ButtonGlyphs, KeyListener, InputProcessors, Platform.Events),
       TouchControls(Settings, ButtonGlyphs, KeyListener),
       Window(Settings, Platform.Window, Platform.Audio, commandLine.hasSwitch(UnattendedSwitch)),
-      Discs(Folders.GamesFolder(), platform::contentFolder(rootFolder)), Assets(Folders, Discs, Settings),
-      Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods), Sound(Platform.Audio), SaveStore(Folders),
-      Screen(*this), PlayerController(Settings, PadPorts)
+      Discs(Folders.GamesFolder(), platform::contentFolder(rootFolder), std::move(earlyDiscs)),
+      Assets(Folders, Discs, Settings), Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods),
+      Sound(Platform.Audio), SaveStore(Folders), Screen(*this), PlayerController(Settings, PadPorts)
 {
     PadPorts.FlushPort1Keys = [this] { PlayerController.PlayerInput.FlushPressedKeys(); };
 }

@@ -36,8 +36,10 @@ struct FPlatformServices {
 };
 
 struct FGameInstance {
+    /// `earlyDiscs` is the games folder's first scan, where it was made beforehand.
     FGameInstance(const FPlatformServices& services, const std::string& rootFolder,
-                  const platform::CommandLine& commandLine);
+                  const platform::CommandLine& commandLine,
+                  std::optional<UGameDiscsSubsystem::FFolderScan> earlyDiscs = {});
     FGameInstance(const FGameInstance&) = delete;
 
     /// Touches go to the viewport, which knows where the touch controls lie.

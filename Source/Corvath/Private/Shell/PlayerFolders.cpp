@@ -47,9 +47,14 @@ std::string DecidePortableFolder(const std::string& rootFolder)
 } // namespace
 
 PlayerFolders::PlayerFolders(const std::string& rootFolder, const platform::CommandLine& commandLine)
-    : rootFolder_(rootFolder), gamesFolder_(absolutePath(commandLine.value(GamesOption).value_or("Games"), rootFolder)),
+    : rootFolder_(rootFolder), gamesFolder_(GamesFolderOf(rootFolder, commandLine)),
       portableFolder_(DecidePortableFolder(rootFolder))
 {
+}
+
+std::string PlayerFolders::GamesFolderOf(const std::string& rootFolder, const platform::CommandLine& commandLine)
+{
+    return absolutePath(commandLine.value(GamesOption).value_or("Games"), rootFolder);
 }
 
 std::string PlayerFolders::SettingsFolder() const

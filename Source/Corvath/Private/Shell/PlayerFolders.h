@@ -22,6 +22,8 @@ public:
 
     /// The disc images: the value of "-Games=", taken against the root folder, or else its "Games".
     const std::string& GamesFolder() const { return gamesFolder_; }
+    /// The same, known before the profile is decided.
+    static std::string GamesFolderOf(const std::string& rootFolder, const platform::CommandLine& commandLine);
     /// These two lie beside the games folder, and are looked for anew at each call.
     std::string ModsFolder() const;
     std::string AssetsFolder() const;
