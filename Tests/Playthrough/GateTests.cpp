@@ -223,5 +223,59 @@ TEST(SouthPaths, TakeAHeroWalkedDownFromWhereHeComesInOrAtEitherEndOfTheEdgeOnto
     }
 }
 
+/// A walk at one of the standing stones on the island's south shore, from the middle where the party comes in.
+struct StoneWalk {
+    const char* where;
+    s32 map;
+    std::vector<std::pair<s32, s32>> way;
+    platform::Key toward;
+};
+
+// The two stones stand 20 wide and 20 deep either side of the spot between them, from x 30 to 50 and z 55 to 75 on
+// both shore maps. Walked straight at, a stone stops the hero with the whole of his body, 16 each side of his middle,
+// in front of it or beside it: drawn over it, never through it.
+TEST(Stones, StopAHeroWalkedAtThemWithHisWholeBodyInFrontOfOrBesideThem)
+{
+    using namespace sample;
+    constexpr s32 kStoneNear = 30, kStoneFar = 50, kStoneSouth = 55, kBodyHalf = 16;
+    // Each walk comes up short of the spot between the stones, which would take the party away, and then along the
+    // stones' fronts. On the strand the pilot's body reaches from x 22 up to z 36, so that nobody comes to the east
+    // stone but from the spot; the west stone's side is not walked at, since the way home's planks on the west bank,
+    // which take the party back to the square, reach too near it.
+    const std::vector<std::pair<s32, s32>> eastFront{{0, 20}, {18, 20}, {18, 38}};
+    const std::vector<std::pair<s32, s32>> westFront{{0, 20}, {-18, 20}, {-18, 38}};
+    const auto then = [](std::vector<std::pair<s32, s32>> way, std::vector<std::pair<s32, s32>> more) {
+        way.insert(way.end(), more.begin(), more.end());
+        return way;
+    };
+    const StoneWalk walks[] = {
+        {"up at the ring's east stone", kStonesMap, then(eastFront, {{40, 38}}), Up},
+        {"up at the ring's west stone", kStonesMap, then(westFront, {{-40, 38}}), Up},
+        {"up at the ring's east stone's outer edge", kStonesMap, then(eastFront, {{62, 38}}), Up},
+        {"west at the ring's east stone's side", kStonesMap, then(eastFront, {{100, 38}, {100, 65}}), Left},
+        {"up at the strand's west stone", kStrandMap, then(westFront, {{-40, 38}}), Up},
+        {"up at the strand's west stone's outer edge", kStrandMap, then(westFront, {{-62, 38}}), Up},
+    };
+    for (const StoneWalk& walk : walks) {
+        SCOPED_TRACE(walk.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        game.tap(Left);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(comeTo(game, walk.map, 0));
+        for (const auto& [x, z] : walk.way)
+            ASSERT_TRUE(walkTo(game, x, z, 8));
+        game.hold(walk.toward, 1.5);
+        ASSERT_TRUE(game.runner().fieldProgram() && fieldOf(game).map.mapNumber12 == walk.map)
+            << "the hero is taken off the shore";
+        const s32 x = leaderOf(game).x(), z = leaderOf(game).z();
+        const bool beside = std::abs(x) + kBodyHalf <= kStoneNear || std::abs(x) - kBodyHalf >= kStoneFar;
+        EXPECT_TRUE(beside || z + kBodyHalf <= kStoneSouth)
+            << "the hero stands in the stone at (" << x << ", " << z << ")";
+    }
+}
+
 } // namespace
 } // namespace corvath::test

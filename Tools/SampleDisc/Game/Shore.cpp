@@ -73,6 +73,31 @@ void addWayUp(MeshBuilder& mesh, const Surface& surface)
 
 /// Where the party stands between the stones, whose spot sends it onto the world map into the cutscene.
 constexpr s16 kSpotZ = 70;
+/// The two standing stones, either side of the spot: their middles across, half their width, and their south and
+/// north faces.
+constexpr s16 kStoneX = 40, kStoneHalfWidth = 10, kStoneSouth = kSpotZ - 15, kStoneNorth = kSpotZ + 5;
+static_assert(kStoneNorth < kHalfDepth, "the stones stand on the sand");
+
+/// The floor that the party walks on ends a body's radius short of each stone, beside it and in front of it, and
+/// behind it, where no one fits, it has none up to the bank: the field stops a walker's middle a little short of the
+/// floor's end, so he stands whole beside or in front of the stone and never inside it. Between the two the way to
+/// the spot stays open.
+constexpr s16 kStoneFloorInside = kStoneX - kStoneHalfWidth - kFigureRadius,
+              kStoneFloorOutside = kStoneX + kStoneHalfWidth + kFigureRadius,
+              kStoneFloorSouth = kStoneSouth - kFigureRadius;
+static_assert(kStoneFloorInside > 0, "the way between the stones stays open");
+
+FloorPlan walkedPlanOf(Material ground)
+{
+    FloorPlan plan{
+        .xs = {-kHalfWidth, -kStoneFloorOutside, -kStoneFloorInside, kStoneFloorInside, kStoneFloorOutside, kHalfWidth},
+        .zs = {-kHalfDepth, 0, kStoneFloorSouth, kHalfDepth}};
+    plan.cellAt = [ground](s16 x0, s16 z0, s16, s16) -> Cell {
+        const bool stone = z0 == kStoneFloorSouth && (x0 == -kStoneFloorOutside || x0 == kStoneFloorInside);
+        return {stone ? Cell::Shape::Hole : Cell::Shape::Flat, 0, ground};
+    };
+    return plan;
+}
 
 MdlModel buildScenery(Material standing, Material ground, bool seaRound)
 {
@@ -80,8 +105,9 @@ MdlModel buildScenery(Material standing, Material ground, bool seaRound)
     planOf(ground).draw(mesh, 80, ground);
     const Surface bank = surfaceOf(ground, 72), stone = surfaceOf(standing, 64);
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, bank, bank);
-    for (const s16 x : {-40, 40})
-        mesh.box({s16(x - 10), -90, s16(kSpotZ - 15)}, {s16(x + 10), 0, s16(kSpotZ + 5)}, stone, stone);
+    for (const s16 x : {s16(-kStoneX), kStoneX})
+        mesh.box({s16(x - kStoneHalfWidth), -90, kStoneSouth}, {s16(x + kStoneHalfWidth), 0, kStoneNorth}, stone,
+                 stone);
     if (seaRound)
         addSea(mesh);
     const Surface way = surfaceOf(standing, 80);
@@ -205,6 +231,7 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
         placeActor(actors, ChallengerReach, talkReachAt(kChallengerPlace));
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
                          std::move(actors));
+    shore.walkmesh = withCameraLayer({makeWalkmeshLayer(walkedPlanOf(ground).faces())}, {0}, kDefaultCameraReach);
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     shore.spriteFiles = {makeFigureSprite(kShepherdLook)};
     shore.spriteSlots = spriteSlotsFor(1);
