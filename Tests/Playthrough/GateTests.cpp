@@ -1,8 +1,10 @@
 // The gates in the sample's east and west walls as a player meets them: he walks the hero along a way at the wall, on
 // whichever row of it he happens to be, sees his figure over the gate's planks, and goes through.
 #include "Game/Guardian.h"
+#include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
+#include "Game/WalledYard.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/windows/FieldMessageWindows.h"
@@ -166,6 +168,45 @@ TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
         game.release(row.toward);
         EXPECT_TRUE(through) << "the hero stops at (" << leaderOf(game).x() << ", " << leaderOf(game).z() << ")";
     }
+}
+
+// A yard's gate takes the hero through as soon as he comes within its reach of the wall, the box's 16 beyond it
+// included, and not from farther out: he is walked at the wall only until he is that far from it, or a few steps
+// farther, and let go.
+TEST(Gates, TakeAHeroThroughFromTheirReachOutFromTheWall)
+{
+    using sample::kHomewardMap, sample::kSideGateReachOut, sample::kYardHalfWidth;
+    const struct {
+        const char* where;
+        s32 map;
+        u16 wayIn;
+        platform::Key toward;
+        s32 wall;
+    } yards[] = {
+        {"the lamp yard's gate", sample::kLampYardMap, sample::kLampYardEntrance, Left, -kYardHalfWidth},
+        {"the shrine's gate", sample::kShrineMap, sample::kShrineEntrance, Right, kYardHalfWidth},
+    };
+    // Farther than a step of his walk.
+    constexpr s32 kShort = 12;
+    for (const auto& yard : yards)
+        for (const s32 shortBy : {0, kShort}) {
+            SCOPED_TRACE(std::string(yard.where) + (shortBy ? ", let go short of its reach" : ", let go in it"));
+            Playthrough game({.window = false});
+            game.start();
+            ASSERT_TRUE(game.startNewGame());
+            game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+            ASSERT_TRUE(comeTo(game, yard.map, yard.wayIn));
+            const auto fromTheWall = [&] { return std::abs(yard.wall - leaderOf(game).x()); };
+            game.press(yard.toward);
+            for (int frame = 0; frame < 600 && fieldOf(game).map.mapNumber12 == yard.map &&
+                                fromTheWall() > kSideGateReachOut + shortBy;
+                 ++frame)
+                game.runFrames(1);
+            game.release(yard.toward);
+            const s32 letGo = fromTheWall();
+            const bool through = game.runUntil([&] { return fieldOf(game).map.mapNumber12 == kHomewardMap; }, 3);
+            EXPECT_EQ(through, shortBy == 0) << "the hero is let go " << letGo << " from the wall";
+        }
 }
 
 /// A way onto one of the island's patches, which a player leaves by walking down from where he comes in, or from
