@@ -169,9 +169,11 @@ private:
     }
 
     /// A node below 256 shows that the bits found no longer agree with the guide, and its children are the plain
-    /// tree's. Both children are loaded before the bit is known, and the one taken is chosen by the same conditional
-    /// moves as the bit. On x86-64 the steps are written out by hand: the compiler's own keeps fewer of their values
-    /// in registers and takes about a third more instructions for each bit.
+    /// tree's. Both children are loaded before the bit is known, and the one taken is chosen by the bit without a
+    /// branch. The steps have two forms, as no one form is fast everywhere. On x86-64 they are written out by hand:
+    /// the compiler's own keeps fewer of their values in registers and takes about a third more instructions for
+    /// each bit. Elsewhere they are C++ that chooses with the bit's mask: written with conditions, which the compiler
+    /// makes branches of on bits as hard to foresee as the encoder could make them, the steps took half as long again.
     u32 walkGuidedByteTree(LzmaProbability* nodes, u32 guide)
     {
         const GuidedSteps& steps = kGuidedSteps[guide];
@@ -257,20 +259,20 @@ private:
         next_ = next;
         return sibling & 0xFF;
 #else
-        for (u32 step = 0;; ++step) {
-            const u32 bound = (range_ >> 11) * chance;
-            const bool zero = code_ < bound;
-            range_ = zero ? bound : range_ - bound;
-            code_ = zero ? code_ : code_ - bound;
-            nodes[node].value = zero ? kUpdated[chance].afterZero : kUpdated[chance].afterOne;
-            normalize();
-            if (step == 7)
-                return (2 * node + !zero) & 0xFF;
+#pragma GCC unroll 7
+        for (u32 step = 0; step < 7; ++step) {
+            const u32 zero = maskedBit(nodes[node].value, chance);
             const bool agreeing = node > 0xFF;
-            node = zero ? (agreeing ? steps.children[step].ifZero : 2 * node)
-                        : (agreeing ? steps.children[step].ifOne : 2 * node + 1);
-            chance = nodes[node].value;
+            const GuidedSteps::Children children = steps.children[step];
+            const u32 ifZero = agreeing ? children.ifZero : 2 * node;
+            const u32 ifOne = agreeing ? children.ifOne : 2 * node + 1;
+            const u32 chanceIfZero = nodes[ifZero].value;
+            const u32 chanceIfOne = nodes[ifOne].value;
+            node = (ifZero & zero) | (ifOne & ~zero);
+            chance = (chanceIfZero & zero) | (chanceIfOne & ~zero);
         }
+        // The last step's node has no children: the byte is its symbol and the bit.
+        return (2 * node + 1 + maskedBit(nodes[node].value, chance)) & 0xFF;
 #endif
     }
 
@@ -282,7 +284,7 @@ private:
 
     /// Decodes a bit with the chance given, and picks the chance of the bit after it. The bit is as hard to
     /// foresee as the encoder could make it, so range, code and the next chance are all chosen by conditional
-    /// moves on the one comparison, which keeps the chain from one bit to the next short. Left to itself the
+    /// moves or masks on the one comparison, which keeps the chain from one bit to the next short. Left to itself the
     /// compiler makes branches of them.
     Decided decide(u32 chance, u32 ifZero, u32 ifOne)
     {
@@ -300,15 +302,26 @@ private:
             : [bound] "r"(bound), [oldCode] "r"(code_), [ifZero] "r"(ifZero)
             : "cc");
 #else
-        const bool isZero = code_ < bound;
-        range = isZero ? bound : range;
-        code = isZero ? code_ : code;
-        ifOne = isZero ? ifZero : ifOne;
-        zero = 0 - static_cast<u32>(isZero);
+        zero = 0 - static_cast<u32>(code_ < bound);
+        range = (bound & zero) | (range & ~zero);
+        code = (code_ & zero) | (code & ~zero);
+        ifOne = (ifZero & zero) | (ifOne & ~zero);
 #endif
         range_ = range;
         code_ = code;
         return {zero, ifOne};
+    }
+
+    /// Decodes a bit with its probability's chance and updates the probability; all ones for a 0 and 0 for a 1.
+    u32 maskedBit(u16& probability, u32 chance)
+    {
+        const u32 bound = (range_ >> 11) * chance;
+        const u32 zero = 0 - static_cast<u32>(code_ < bound);
+        range_ = (bound & zero) | ((range_ - bound) & ~zero);
+        code_ -= bound & ~zero;
+        update(probability, chance, zero);
+        normalize();
+        return zero;
     }
 
     /// The probability moves a 32nd of the way towards 0 or 2048, rounded as a shift rounds.
