@@ -220,7 +220,7 @@ struct WayDown {
 };
 
 // Down the path along the patch's south edge from every spot where the party comes in: up the path, and where a scene
-// leaves it, under the beacon's flames, before the lookout's stand or where the ship lands on the strand; and at both
+// leaves it, under the beacon's flames, beside the lookout's stand or where the ship lands on the strand; and at both
 // ends of the edge.
 TEST(SouthPaths, TakeAHeroWalkedDownFromWhereHeComesInOrAtEitherEndOfTheEdgeOntoTheIsland)
 {
@@ -229,7 +229,7 @@ TEST(SouthPaths, TakeAHeroWalkedDownFromWhereHeComesInOrAtEitherEndOfTheEdgeOnto
         {"up the beacon's path", kBeaconMap, 0, kIslandBeaconEntrance},
         {"under the beacon's flames", kBeaconMap, 2, kIslandBeaconEntrance},
         {"up the lookout's path", kLookoutMap, 0, kIslandLookoutEntrance},
-        {"before the lookout's stand", kLookoutMap, kLookoutBackEntrance, kIslandLookoutEntrance},
+        {"beside the lookout's stand", kLookoutMap, kLookoutBackEntrance, kIslandLookoutEntrance},
         {"on the old stones' patch", kStonesMap, 0, kIslandStonesEntrance},
         {"where the ship lands on the strand", kStrandMap, 2, kIslandStrandEntrance},
         {"beside the strand's pilot", kStrandMap, 4, kIslandStrandEntrance},

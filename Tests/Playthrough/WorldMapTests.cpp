@@ -517,7 +517,8 @@ TEST_F(WorldMapTravel, TheBeaconsPathLeadsDownToTheIslandFromWhereThePartyComesI
 }
 
 /// Looks through the glass: the world map's view from the sea, unsaved, turned right a while and put down with circle,
-/// which leaves the party on the lookout before the stand.
+/// which leaves the party on the lookout a step south-west of the stand, where the camera shows it beside the figures
+/// rather than behind them.
 void WorldMapTravel::lookThroughTheGlass(u16 scene)
 {
     ASSERT_TRUE(worldMap()->runner().playsCutscene());
@@ -535,8 +536,9 @@ void WorldMapTravel::lookThroughTheGlass(u16 scene)
     game.runSeconds(1);
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
     EXPECT_EQ(word(kPlaceEntry), sample::kLookoutBackEntrance);
-    EXPECT_EQ(leaderOf(game).x(), 60);
-    EXPECT_EQ(leaderOf(game).z(), 10);
+    EXPECT_GE(sample::kLookoutStandX - leaderOf(game).x(), 32) << "the party stands before the stand, hiding it";
+    EXPECT_EQ(leaderOf(game).x(), sample::kLookoutBackX);
+    EXPECT_EQ(leaderOf(game).z(), sample::kLookoutBackZ);
 }
 
 TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePartyWalksBackDown)
@@ -566,11 +568,16 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
     if (HasFatalFailure())
         return;
 
-    // Stepping up to the stand's spyglass shows the same.
+    // Walking up to the stand's spyglass shows the same, and so does Cross where the glass leaves the party.
     game.press(Up);
     const bool looked = game.runUntilProgram(ProgramId::WorldMap, 10);
     game.release(Up);
     ASSERT_TRUE(looked) << "the spyglass shows nothing";
+    lookThroughTheGlass(sample::kSpyglassScene);
+    if (HasFatalFailure())
+        return;
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10)) << "Cross beside the stand does not raise its glass";
     lookThroughTheGlass(sample::kSpyglassScene);
     if (HasFatalFailure())
         return;

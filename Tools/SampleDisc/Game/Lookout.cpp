@@ -1,8 +1,8 @@
 // Map 17, the lookout on the island's east shore: a grassy point with a low wall round it, a watchman who lends his
 // glass, an old spyglass on its stand at the point's end, and a ferryman who calls the flyer down to the landing stage.
 // Either shows Gull Rock far out at sea on the world map, its mill turning and the surf breaking on it, for as long as
-// the player likes to turn the view; circle puts the glass down and the party stands before the stand again. A path in
-// the south leads back down onto the island.
+// the player likes to turn the view; circle puts the glass down and the party stands a step south-west of the stand,
+// which shows beside it. A path in the south leads back down onto the island.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -18,7 +18,7 @@ enum Sprite : u32 { WatchmanSprite, FerrymanSprite, SpriteCount };
 
 constexpr s16 kHalfWidth = 120;
 constexpr s16 kHalfDepth = 100;
-constexpr s16 kStandX = 60, kStandZ = 70;
+constexpr s16 kStandX = kLookoutStandX, kStandZ = kLookoutStandZ;
 
 const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-100, 0, 100}, .cellAt = [](s16, s16, s16, s16) -> Cell {
                           return {Cell::Shape::Flat, 0, Material::Grass};
@@ -53,6 +53,16 @@ std::string figureScripts(u8 actor, Sprite sprite, int message, u16 scene)
 }
 
 constexpr MapPoint kWatchmanPlace{-40, 0, 40}, kFerrymanPlace{110, 0, -30};
+// A figure touches the stand within both bodies and 8, and is heard by it within both and 32 while facing it, within
+// 700 / 4096 of a turn (61.5 degrees) of it: tan 61.5 degrees is 1.84. A figure is some 36 wide and the glass 12. The
+// watchman's body, a box, answers Cross from 16 beyond it whichever way the hero faces, and he comes first.
+constexpr int kBackDx = kStandX - kLookoutBackX, kBackDz = kStandZ - kLookoutBackZ;
+constexpr int kBackSquared = kBackDx * kBackDx + kBackDz * kBackDz;
+static_assert(kBackSquared > (2 * kFigureRadius + 8) * (2 * kFigureRadius + 8), "the way back touches the stand");
+static_assert(kBackSquared < (2 * kFigureRadius + 32) * (2 * kFigureRadius + 32), "Cross there does not reach it");
+static_assert(100 * kBackDx < 184 * kBackDz, "facing north there does not face the stand");
+static_assert(kBackDx >= 36 / 2 + 12 / 2 + 8, "the party hides the stand");
+static_assert(kLookoutBackX > kWatchmanPlace.x + kTalkerHalfWidth + 16, "Cross there speaks to the watchman");
 
 std::string scripts()
 {
@@ -61,8 +71,9 @@ std::string scripts()
     constexpr WayIn fromTheIsland{0, -40, Facing::North, kCameraLookingNorth};
     static_assert(fromTheIsland.z > -kHalfDepth + kSouthPathReach, "the way in lies off the path down");
     std::vector<WayIn> waysIn(kLookoutBackEntrance, fromTheIsland);
-    // Before the stand, the glass put down, a step back from where stepping up to it raises the glass.
-    waysIn.push_back({kStandX, 10, Facing::North, kCameraLookingNorth});
+    // South-west of the stand, the glass put down, a step back from where walking up past it raises the glass. The
+    // party keeps the heading it came with; facing north, as after walking up to the stand, Cross there raises it.
+    waysIn.push_back({kLookoutBackX, kLookoutBackZ, Facing::North, kCameraLookingNorth});
     return scriptText(
         {.waysIn = std::move(waysIn),
          .song = SongNumber::Road,

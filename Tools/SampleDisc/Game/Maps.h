@@ -54,12 +54,17 @@ inline constexpr u16 kBlazeScene = 13;
 
 /// The lookout on the island's east shore, which the world map's place 4 enters by entrance 0. Its watchman's glass
 /// (scene 11) and the old spyglass on its stand (scene 8) show Gull Rock far out at sea, turned as the player likes,
-/// and give the party back by entrance 7, before the stand; the path down leaves by the island's entrance 4.
+/// and give the party back by entrance 7, beside the stand; the path down leaves by the island's entrance 4.
 inline constexpr s32 kLookoutMap = 17;
 inline constexpr u16 kIslandLookoutPlace = kFirstWorldMapPlace | 4;
 inline constexpr u16 kIslandLookoutEntrance = 4;
 inline constexpr u16 kGlassScene = 11, kSpyglassScene = 8;
 inline constexpr u16 kLookoutBackEntrance = 7;
+/// The stand's post, and where the glass put down leaves the party: a step south-west of it, where the figures stand
+/// clear of it on screen. The camera looks north over the party, so that a stand a step straight north of it is hidden
+/// behind them.
+inline constexpr s16 kLookoutStandX = 60, kLookoutStandZ = 70;
+inline constexpr s16 kLookoutBackX = kLookoutStandX - 32, kLookoutBackZ = kLookoutStandZ - 44;
 
 /// The flyer that the lookout's ferryman calls comes down over the sea by its lander (scene 10) and leaves the party on
 /// the landing stage; its pilot flies the party on (scene 9) to the far shore. A path from each leads back onto the
