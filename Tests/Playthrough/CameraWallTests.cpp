@@ -87,8 +87,8 @@ TEST_F(CameraWalls, TheFreeViewKeepsTheEyeWithinEachMapsHighWalls)
     // square south of him and of the way up to the cottage's door.
     ASSERT_TRUE(walkTo(game, 380, 260));
     ASSERT_TRUE(walkTo(game, 150, 260));
-    ASSERT_TRUE(walkTo(game, 150, 180));
-    ASSERT_TRUE(walkTo(game, -60, 180));
+    ASSERT_TRUE(walkTo(game, 150, 120));
+    ASSERT_TRUE(walkTo(game, -60, 120));
     ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
     game.runSeconds(1);
     visitTheCorners(kCottage);

@@ -196,5 +196,22 @@ TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
     EXPECT_GT(walked(acrossZ, -acrossX, 2), 4 * kBodiesApart);
 }
 
+// Out of the cottage the party stands a step below its door, and a player walks it east below the door toward the
+// terrace's stair, on the way-in's row or a step or two further down, and past the child.
+TEST(Square, OutOfTheCottageTheWayEastBelowItsDoorIsOpenPastTheChild)
+{
+    // The cottage's way out leaves the party at z 320, west of the child.
+    for (const s32 row : {320, 290, 262}) {
+        SCOPED_TRACE(row);
+        Playthrough one{{.window = false}};
+        one.start();
+        ASSERT_TRUE(one.startNewGame());
+        for (const auto& [x, z] : {std::pair{-100, -200}, {-100, 100}, {-116, 100}, {-116, row}, {-10, row}})
+            ASSERT_TRUE(walkTo(one, x, z, 8));
+        one.hold(Right, 1);
+        EXPECT_GT(leaderOf(one).x(), fieldOf(one).actors.at(sample::square::Child).x()) << "the child stops him";
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -556,7 +556,7 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
         game.runSeconds(1.5);
         // Up the square's east side, clear of the well and the guardian, across south of the child, and up to the
         // door.
-        const s32 across = std::min(way.from.second, 180);
+        const s32 across = std::min(way.from.second, 120);
         ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
         ASSERT_TRUE(walkTo(game, 320, across, 8));
         ASSERT_TRUE(walkTo(game, way.from.first, across, 4));

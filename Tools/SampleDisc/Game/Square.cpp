@@ -178,10 +178,15 @@ std::string meadowGateScripts()
 constexpr FigureLook kShopkeeperLook{.hair = 0x584028, .coat = 0x385C88, .trim = 0xE8C060, .legs = 0x403830};
 constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
 constexpr MapPoint kCottageDoorPlace{-60, 0, 392};
+/// Out of the cottage the party stands a step below its door.
+constexpr s16 kFromTheCottageZ = 320;
 /// The child stands west of the way down below the terrace's ledge, so that his body leaves the ground there open,
-/// three bodies and more clear of the well's corner; and a little south of the middle of the floor's tile under him,
-/// which is drawn over his shadow where he stands at its middle or north of it.
-constexpr MapPoint kChildPlace{80, 0, 260}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
+/// three bodies and more clear of the well's corner; far enough below the cottage's door that a party come out of it
+/// walks east below the door on its row and two steps further down past him; and a little south of the middle of the
+/// floor's tile under him (160 to 240), which is drawn over his shadow where he stands at its middle or north of it.
+constexpr MapPoint kChildPlace{80, 0, 194}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
+static_assert(kFromTheCottageZ - (kChildPlace.z + kTalkerHalfDepth) >= 4 * kFigureRadius);
+static_assert(kChildPlace.z > 160 && kChildPlace.z < (160 + 240) / 2);
 
 std::string shopkeeperScripts()
 {
@@ -226,7 +231,7 @@ std::string scripts()
 {
     return scriptText(
         {.waysIn = {{-60, -300, Facing::North},
-                    {-60, 320, Facing::South},
+                    {-60, kFromTheCottageZ, Facing::South},
                     {kWayInFromTheMeadow, kMeadowGateZ, Facing::West}},
          .song = SongNumber::Morning,
          .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
