@@ -616,6 +616,38 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
     }
 }
 
+// The camera draws a hero on the path behind the bandit inside his figure. Spoken to from there, or from the path
+// beside him, he steps up beside her on her row and faces her before he says his words, the two standing apart.
+TEST_F(Talk, TheBanditStepsUpBesideTheHeroBeforeHeSpeaks)
+{
+    using namespace platform::keys;
+    struct Spot {
+        const char* where;
+        s32 x, z;
+    };
+    const Spot spots[] = {{"on the path behind him", 130, 0},
+                          {"on the path west of him", 90, -10},
+                          {"on the path east of him", 175, -10}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.where);
+        Playthrough one{{.window = false}};
+        ASSERT_TRUE(comeToTheMapOf(one, Talker{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}));
+        ASSERT_TRUE(walkTo(one, spot.x, spot.z, 6));
+        one.hold(Down, 0.02);
+        one.runSeconds(0.5);
+        const FieldActor& hero = leaderOf(one);
+        const s32 heroX = hero.x(), heroZ = hero.z();
+        one.tap(Enter);
+        ASSERT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 4)) << "the bandit says nothing";
+        const FieldActor& bandit = fieldOf(one).actors.at(sample::meadow::Bandit);
+        EXPECT_NEAR(bandit.z(), heroZ, 8) << "he stands off her row";
+        EXPECT_GE(std::abs(bandit.x() - heroX), bandit.collisionSizes.halfWidth + 8) << "the two stand together";
+        EXPECT_LE(std::abs(bandit.x() - heroX), 80) << "he stands off from her";
+        EXPECT_EQ(leaderOf(one).x(), heroX) << "the hero walks on while he steps up";
+        ASSERT_TRUE(fightTheBandit(one));
+    }
+}
+
 TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 {
     ASSERT_TRUE(walkUpTo(game, sample::square::Child));

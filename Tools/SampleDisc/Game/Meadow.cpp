@@ -145,9 +145,16 @@ Bytes battleBlock()
 /// The bandit stands alone by the path, and answers from farther to his side than the others, a step away.
 constexpr s16 kBanditReachHalfWidth = 96;
 
+/// Where the bandit steps up to when spoken to: beside the hero on her row, on his side of her, this far from her
+/// middle, so that the two stand apart on screen. Spoken to from the path behind him, where the camera draws her
+/// figure inside his, she would otherwise hear him with the two run together.
+constexpr s16 kBanditStepsUpBeside = 64;
+static_assert(kBanditStepsUpBeside > kTalkerHalfWidth + kFigureRadius / 2);
+
 /// The bandit stands by the path until he has fought, and is then gone: removed, not only hidden, so that nobody
-/// talks to him or walks into him where he stood. The warden is always there, and opens each of his battles in the
-/// next of his ways.
+/// talks to him or walks into him where he stood. Spoken to, he first steps up beside the hero, in a straight line
+/// that the party standing about her cannot stop, and faces her. The warden is always there, and opens each of his
+/// battles in the next of his ways.
 std::string challengerScripts()
 {
     const std::string opening = concat("var[", hexUpper(kWardenOpeningVariable, 3), "]");
@@ -160,7 +167,24 @@ banditWaits:
     End
 )",
                   scriptOf(Bandit, 2), R"(
+    DisableControls
     HideFieldHud
+; The place beside the hero, into var[420] and var[422].
+    GetActorPosition party0 var[420] var[422] var[424]
+    GetActorPosition self var[426] var[428] var[42A]
+    If var[420] < var[426] else heroEastOfTheBandit
+    AddVar var[420] #)",
+                  kBanditStepsUpBeside, R"(
+    Jump banditStepsUp
+heroEastOfTheBandit:
+    SubVar var[420] #)",
+                  kBanditStepsUpBeside, R"(
+banditStepsUp:
+    MoveTo 0 var[420] var[422] var[424]
+    MoveTo 1
+    FaceActor party0
+    TurnToActor party0 self
+    EnableControls
     Message msg1 0
     WaitMessageClosed
     ShowFieldHud
