@@ -243,6 +243,49 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     game.quit();
 }
 
+// Whoever waited by the guest book at the valley's end, nobody waits by it in the cleared game: every friend still free
+// to go with the party is in it, so that Member Change would offer nobody. The cleared game seats the hero, the second
+// character and the first free friend after him, so when the second character waited, Bram stays behind instead.
+class ClearedParty : public Closing {
+protected:
+    static constexpr u8 kTobin = 1, kIsa = 2, kBram = 4;
+
+    /// Plays to the cleared game's save prompt with `party`, Bram having joined, and checks the cleared game's party.
+    void clearTheGameWith(const PartySlots& party, const PartySlots& cleared)
+    {
+        game.drawOnlyPictures();
+        ASSERT_NO_FATAL_FAILURE(startANewGame());
+        GameState& state = game.kernel().gameState;
+        for (size_t slot = 0; slot < party.size(); ++slot)
+            fieldOf(game).party.partyCharacters[slot] = party[slot];
+        state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
+        state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
+        ASSERT_TRUE(wakeOnTheSecondDisc(game, [](std::string_view) {}));
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
+        ASSERT_TRUE(readToTheEnd(game));
+        ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
+        game.runSeconds(3);
+        press(Enter);
+        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+        const GameState& now = game.kernel().gameState;
+        EXPECT_EQ(now.party(), cleared);
+        u16 seated = 0;
+        for (const u8 member : now.party())
+            seated = static_cast<u16>(seated | 1 << member);
+        EXPECT_EQ(now.joinedCharacters() & now.availableCharacters() & ~seated, 0) << "a friend free to go waits";
+    }
+};
+
+TEST_F(ClearedParty, LeavesNobodyWaitingWhenIsaWaited)
+{
+    clearTheGameWith({0, kTobin, kBram}, {0, kTobin, kBram});
+}
+
+TEST_F(ClearedParty, LeavesNobodyWaitingWhenTheSecondCharacterWaited)
+{
+    clearTheGameWith({0, kBram, kIsa}, {0, kTobin, kIsa});
+}
+
 // With the sample's expansion among the mods, the fire brings the story to the value where the game's own first disc
 // ends, so the second disc asks which version of it to play. The expansion's valley's end has its own last words and
 // its chapter's subtitle, and its cleared game's save comes back as the expansion's game, whose meadow speaks anew.

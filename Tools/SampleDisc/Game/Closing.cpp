@@ -28,8 +28,15 @@ MdlModel buildScenery()
 
 /// Whoever waited by the cottage's guest book stays behind in the valley. A cleared game goes on with the hero, the
 /// second character and the first other friend free to go with them, so the one who waited is no longer free: the
-/// cleared game's party is the one that came to the valley's end.
+/// cleared game's party is the one that came to the valley's end. When the second character waited, the cleared game
+/// brings him back all the same, and Bram, who then has no room in the party, stays behind in his place: in a cleared
+/// game nobody waits.
 constexpr std::string_view kWhoeverWaitedStaysBehind = R"(
+    IfCharacterInParty 1 tobinWaited
+    Jump tobinCameOn
+tobinWaited:
+    ClearCharacterAvailable 4
+tobinCameOn:
     IfCharacterInParty 2 isaStaysBehind
     Jump isaCameOn
 isaStaysBehind:
