@@ -259,7 +259,7 @@ void addCottage(DiscBuilder& disc)
         "who waits changes them over,\nand {Circle} closes the book.",
         "Nobody waits by the book yet:\nwhoever joins you and finds no\nroom in the party waits here.",
         "I'll wait here by the book.\nIt says who goes on with you.",
-        "Nobody waits by the book now:\nwhoever waited here stayed\nbehind in the valley."};
+        "Nobody waits by the book now:\nwhoever had no room stayed\nbehind in the valley."};
     addMap(disc, kCottageMap, cottage);
 }
 
