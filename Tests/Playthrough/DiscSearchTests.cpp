@@ -49,11 +49,13 @@ TEST_F(DiscSearch, AFolderThatDoesNotExistIsSaidToBeMissingUntilItIsMade)
     EXPECT_THAT(game.noticeText(), EndsWith("\nThe game starts as soon as one is found."));
 }
 
-TEST_F(DiscSearch, TwelveUnusableImagesAreListedAndEachNewsIsLoggedOnce)
+// The search looks again only for discs: what the first look said of the folder is what the notice and the log say.
+TEST_F(DiscSearch, TwelveUnusableImagesAreListedAndEachIsLoggedOnce)
 {
-    startWithNoDisc();
     for (char name = 'a'; name < 'a' + 13; ++name)
         game.home.write(concat("Games/old/", name, ".iso"), "not a disc");
+    startWithNoDisc();
+    game.home.write("Games/new.iso", "not a disc");
     game.runSeconds(6.1);
     const std::string text = game.noticeText();
     const auto lines = splitLines(std::string_view(text).substr(text.find("Not used:")));
@@ -61,7 +63,9 @@ TEST_F(DiscSearch, TwelveUnusableImagesAreListedAndEachNewsIsLoggedOnce)
     EXPECT_TRUE(lines[1].starts_with("old/a.iso: ")) << lines[1];
     EXPECT_TRUE(lines[12].starts_with("old/l.iso: ")) << lines[12];
     EXPECT_EQ(lines[13], "And 1 more.");
-    EXPECT_THAT(game.log.take(LogLevel::Warning), Contains(EndsWith(std::string(lines[1]))).Times(1));
+    const std::vector<std::string> warnings = game.log.take(LogLevel::Warning);
+    EXPECT_THAT(warnings, Contains(EndsWith(std::string(lines[1]))).Times(1));
+    EXPECT_THAT(warnings, Not(Contains(HasSubstr("new.iso"))));
 }
 
 TEST_F(DiscSearch, TheLogHasTheDigestThatMakesADiscKnown)

@@ -25,7 +25,10 @@ UGameDiscsSubsystem::UGameDiscsSubsystem(std::string gamesFolder, std::string co
                                          std::optional<FFolderScan> early)
     : gamesFolder_(std::move(gamesFolder)), contentFolder_(std::move(contentFolder))
 {
-    Take(early ? *std::move(early) : ScanFolder(gamesFolder_, contentFolder_));
+    FFolderScan first = early ? *std::move(early) : ScanFolder(gamesFolder_, contentFolder_);
+    stamp_ = std::move(first.Stamp);
+    digests_ = std::move(first.Digests);
+    scan_ = std::move(first.Found);
     LogCount();
     LogProblems();
 }
@@ -33,32 +36,24 @@ UGameDiscsSubsystem::UGameDiscsSubsystem(std::string gamesFolder, std::string co
 void UGameDiscsSubsystem::Rescan()
 {
     const size_t earlierCount = Discs().releases().size();
-    const std::vector<std::string> earlierProblems = ProblemLines();
-    Scan();
-
-    // The search repeats every few seconds, so only news is logged.
-    const bool foundMore = Discs().releases().size() != earlierCount;
-    if (foundMore)
-        LogCount();
-    if (foundMore || ProblemLines() != earlierProblems)
-        LogProblems();
+    AddNewReleases();
+    if (Discs().releases().size() == earlierCount)
+        return;
+    LogCount();
+    LogProblems();
 }
 
-void UGameDiscsSubsystem::Scan()
+void UGameDiscsSubsystem::AddNewReleases()
 {
     // The game asks again for each disc that it may want, and a scan reads and digests each disc's program: where
-    // nothing that the last scan read has changed, its findings stand.
+    // nothing that the last scan read has changed, it would add nothing.
     if (const std::optional<DiscFolderStamp> stamp = StampFolder(gamesFolder_, contentFolder_);
         stamp && stamp == stamp_)
         return;
-    Take(ScanFolder(gamesFolder_, contentFolder_));
-}
-
-void UGameDiscsSubsystem::Take(FFolderScan scan)
-{
-    stamp_ = std::move(scan.Stamp);
-    digests_ = std::move(scan.Digests);
-    scan_.merge(std::move(scan.Found));
+    FFolderScan later = ScanFolder(gamesFolder_, contentFolder_);
+    stamp_ = std::move(later.Stamp);
+    // The discs already here stay open and in use; what the first look said of the folder is what the player is told.
+    Discs().addMissingReleases(std::move(later.Found.discs));
 }
 
 void UGameDiscsSubsystem::LogCount() const

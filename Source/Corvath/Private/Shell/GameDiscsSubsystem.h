@@ -22,20 +22,20 @@ public:
     /// The first look is `early` where it is given, made while the window was being made.
     UGameDiscsSubsystem(std::string gamesFolder, std::string contentFolder, std::optional<FFolderScan> early = {});
 
-    /// Adds the releases that have appeared. The set only grows, so a pointer to a disc stays good.
+    /// Adds the releases that have appeared, and logs them with the first look's problems when there are any. The set
+    /// only grows, so a pointer to a disc stays good.
     void Rescan();
 
     DiscSet& Discs() { return scan_.discs; }
     const DiscSet& Discs() const { return scan_.discs; }
-    /// Both are as the last scan found them.
+    /// As the first look found them: a later one only adds discs.
     const std::vector<DiscReportLine>& Problems() const { return scan_.report; }
     const KnownDigests& Digests() const { return digests_.digests; }
     /// What ships beside the executable.
     const std::string& ContentFolder() const { return contentFolder_; }
 
 private:
-    void Scan();
-    void Take(FFolderScan scan);
+    void AddNewReleases();
     void LogCount() const;
     void LogProblems() const;
     std::vector<std::string> ProblemLines() const;
@@ -44,7 +44,7 @@ private:
     std::string contentFolder_;
     LoadedDigests digests_;
     DiscScan scan_;
-    /// Taken before the last scan.
+    /// Taken before the last look.
     std::optional<DiscFolderStamp> stamp_;
 };
 
