@@ -488,6 +488,41 @@ TEST(Contacts, AWalkerIsMetWhereHisNextStepWouldTouchTheLeader)
     EXPECT_EQ(leader.x(), 0);
 }
 
+// Only the leader's next point is tried against the others, so a walker goes through the followers. An immovable box
+// that is walking is stopped where its box takes in the leader, edges included: 56 short of his row for a half-depth
+// of 56, and it stays there while he stands.
+TEST(Contacts, AWalkerGoesThroughTheFollowersAndStopsWhereHisBoxTakesInTheLeader)
+{
+    for (const auto& [x, endZ] : {std::pair{-176, 100}, {-140, -56}}) {
+        SCOPED_TRACE(x);
+        WalkingRig rig;
+        for (u8 member = 0; member < 3; ++member) {
+            FieldActor& actor = rig.add(-400, 0);
+            actor.character = member;
+            actor.flags.set({ActorFlag::FollowsTrail, ActorFlag::NoContacts}, member > 0);
+        }
+        rig.state.party.partySlots = rig.state.party.partyCharacters = {0, 1, 2};
+        ASSERT_EQ(gatherPartyAtLeader(rig.state, false), std::nullopt);
+        rig.walk(kEast, 70);
+        rig.walk(kStandStill, 1);
+        for (FieldActor& follower : std::span(rig.state.actors).subspan(1))
+            follower.flags.clear(ActorFlag::NoContacts);
+        ASSERT_NEAR(rig.state.actors[0].x(), -120, 2);
+        ASSERT_NEAR(rig.state.actors[1].x(), -156, 2);
+
+        FieldActor& walker = rig.add(x, -100);
+        walker.flags.set({ActorFlag::Box, ActorFlag::Immovable});
+        walker.collisionSizes = {48, 96, 56, 16};
+        for (int tick = 0; tick < 50; ++tick) {
+            walker.requestedDirection = kNorth;
+            rig.walk(kStandStill, 1);
+        }
+        EXPECT_EQ(walker.x(), x);
+        EXPECT_EQ(walker.z(), endZ);
+        EXPECT_EQ(walker.bumpCount, 0);
+    }
+}
+
 TEST(Followers, TrailByTenAndTwentyEntriesOrNoneWhenTight)
 {
     WalkingRig rig;
