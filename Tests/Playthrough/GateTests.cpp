@@ -31,6 +31,16 @@ struct Row {
     bool aboard = false;
 };
 
+/// A new game on the square, with no encounters to break into a walk.
+testing::AssertionResult newGameWithoutEncounters(Playthrough& game)
+{
+    game.start();
+    if (!game.startNewGame())
+        return testing::AssertionFailure() << "the new game does not start";
+    game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+    return testing::AssertionSuccess();
+}
+
 /// From the square of a new game, the field sent to the map as a door sends it.
 testing::AssertionResult comeTo(Playthrough& game, s32 map, u16 wayIn)
 {
@@ -148,9 +158,7 @@ TEST(Gates, TakeAHeroWalkedAlongAnyRowOfTheWayAtThemThrough)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
         Playthrough game({.window = false});
-        game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        ASSERT_TRUE(newGameWithoutEncounters(game));
         game.tap(Left);
         game.runSeconds(1.5);
         ASSERT_TRUE(comeTo(game, row.map, row.wayIn));
@@ -192,9 +200,7 @@ TEST(Gates, TakeAHeroThroughFromTheirReachOutFromTheWall)
         for (const s32 shortBy : {0, kShort}) {
             SCOPED_TRACE(std::string(yard.where) + (shortBy ? ", let go short of its reach" : ", let go in it"));
             Playthrough game({.window = false});
-            game.start();
-            ASSERT_TRUE(game.startNewGame());
-            game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+            ASSERT_TRUE(newGameWithoutEncounters(game));
             ASSERT_TRUE(comeTo(game, yard.map, yard.wayIn));
             const auto fromTheWall = [&] { return std::abs(yard.wall - leaderOf(game).x()); };
             game.press(yard.toward);
@@ -245,9 +251,7 @@ TEST(SouthPaths, TakeAHeroWalkedDownFromWhereHeComesInOrAtEitherEndOfTheEdgeOnto
     for (const WayDown& way : ways) {
         SCOPED_TRACE(way.where);
         Playthrough game({.window = false});
-        game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        ASSERT_TRUE(newGameWithoutEncounters(game));
         game.tap(Left);
         game.runSeconds(1.5);
         ASSERT_TRUE(comeTo(game, way.map, way.wayIn));
@@ -300,9 +304,7 @@ TEST(Stones, StopAHeroWalkedAtThemWithHisWholeBodyInFrontOfOrBesideThem)
     for (const StoneWalk& walk : walks) {
         SCOPED_TRACE(walk.where);
         Playthrough game({.window = false});
-        game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        ASSERT_TRUE(newGameWithoutEncounters(game));
         game.tap(Left);
         game.runSeconds(1.5);
         ASSERT_TRUE(comeTo(game, walk.map, 0));

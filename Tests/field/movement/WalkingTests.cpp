@@ -488,6 +488,21 @@ TEST(Contacts, AWalkerIsMetWhereHisNextStepWouldTouchTheLeader)
     EXPECT_EQ(leader.x(), 0);
 }
 
+/// A party of three gathered at (-400, 0) and walked east for 70 ticks, the followers on the leader's trail.
+testing::AssertionResult walkAPartyOfThreeEast(WalkingRig& rig)
+{
+    for (u8 member = 0; member < 3; ++member) {
+        FieldActor& actor = rig.add(-400, 0);
+        actor.character = member;
+        actor.flags.set({ActorFlag::FollowsTrail, ActorFlag::NoContacts}, member > 0);
+    }
+    rig.state.party.partySlots = rig.state.party.partyCharacters = {0, 1, 2};
+    if (gatherPartyAtLeader(rig.state, false) != std::nullopt)
+        return testing::AssertionFailure() << "the party does not gather at the leader";
+    rig.walk(kEast, 70);
+    return testing::AssertionSuccess();
+}
+
 // Only the leader's next point is tried against the others, so a walker goes through the followers. An immovable box
 // that is walking is stopped where its box takes in the leader, edges included: 56 short of his row for a half-depth
 // of 56, and it stays there while he stands.
@@ -496,14 +511,7 @@ TEST(Contacts, AWalkerGoesThroughTheFollowersAndStopsWhereHisBoxTakesInTheLeader
     for (const auto& [x, endZ] : {std::pair{-176, 100}, {-140, -56}}) {
         SCOPED_TRACE(x);
         WalkingRig rig;
-        for (u8 member = 0; member < 3; ++member) {
-            FieldActor& actor = rig.add(-400, 0);
-            actor.character = member;
-            actor.flags.set({ActorFlag::FollowsTrail, ActorFlag::NoContacts}, member > 0);
-        }
-        rig.state.party.partySlots = rig.state.party.partyCharacters = {0, 1, 2};
-        ASSERT_EQ(gatherPartyAtLeader(rig.state, false), std::nullopt);
-        rig.walk(kEast, 70);
+        ASSERT_TRUE(walkAPartyOfThreeEast(rig));
         rig.walk(kStandStill, 1);
         for (FieldActor& follower : std::span(rig.state.actors).subspan(1))
             follower.flags.clear(ActorFlag::NoContacts);
@@ -526,14 +534,7 @@ TEST(Contacts, AWalkerGoesThroughTheFollowersAndStopsWhereHisBoxTakesInTheLeader
 TEST(Followers, TrailByTenAndTwentyEntriesOrNoneWhenTight)
 {
     WalkingRig rig;
-    for (u8 member = 0; member < 3; ++member) {
-        FieldActor& actor = rig.add(-400, 0);
-        actor.character = member;
-        actor.flags.set({ActorFlag::FollowsTrail, ActorFlag::NoContacts}, member > 0);
-    }
-    rig.state.party.partySlots = rig.state.party.partyCharacters = {0, 1, 2};
-    ASSERT_EQ(gatherPartyAtLeader(rig.state, false), std::nullopt);
-    rig.walk(kEast, 70);
+    ASSERT_TRUE(walkAPartyOfThreeEast(rig));
     // A follower takes the entry that is 10 or 20 behind the one to be written next.
     const auto& actors = rig.state.actors;
     EXPECT_NEAR(actors[0].x() - actors[1].x(), 4 * 9, 1);
