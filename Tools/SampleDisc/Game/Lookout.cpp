@@ -98,7 +98,7 @@ void addLookout(DiscBuilder& disc)
     MapArt lookout = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     lookout.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kGreeterLook)};
     lookout.spriteSlots = spriteSlotsFor(SpriteCount);
-    lookout.messages = {"The mill on Gull Rock turns\nagain! Take my glass, and\npress circle to set it down.",
+    lookout.messages = {"The mill on Gull Rock turns\nagain! Take my glass, and\npress {Circle} to set it down.",
                         "I'll call the flyer down for\nyou. She lands by the boat\nand sets you on the stage."};
     addMap(disc, kLookoutMap, lookout);
 }
