@@ -379,5 +379,39 @@ TEST_F(WorldMapPictureTest, WhereTheStrandGivesTheIslandBackTheWreckStandsClearO
     }
 }
 
+/// A pixel of lit stone: a grey neither dark nor pale.
+bool isStoneGrey(const std::uint8_t* rgb)
+{
+    const auto [least, most] = std::minmax({rgb[0], rgb[1], rgb[2]});
+    return most - least < 24 && least > 48 && most < 160;
+}
+
+/// Once the old stones' scene has lit them whole, its two pillars stand as broad grey stones, as they stand on their
+/// patch of the island: the scene's warm light and its sevenfold height are the stones' to answer.
+TEST_F(WorldMapPictureTest, TheOldStonesLitStandAsBroadGreyPillars)
+{
+    constexpr std::array<u8, 3> kWholeLight{252, 126, 63};
+    game.kernel->gameState.setPlaceMap(0x403);
+    game.kernel->gameState.setPlaceWord8992(16);
+    const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, worldMapRoutines()));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    program.setDrawingMode(1);
+    const WorldMapModel& pillar = program.runner().state->models.at(0);
+    for (int frame = 0; frame < 300 && pillar.overrideColour != std::array{kWholeLight, kWholeLight}; ++frame)
+        ASSERT_OK(program.runFrame(sample::require(padSamplesFor(program.vblanksPerFrame()))));
+    ASSERT_EQ(pillar.overrideColour[0], kWholeLight);
+    FieldSettings settings;
+    FWorldMapPicture screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, program, true, nullptr);
+    const Image image = render(*screen.MakePicture(settings, program, 1), kWindow);
+    keep(image, "wmdraw-stones-lit.png");
+    int grey = 0;
+    for (int y = 0; y < image.size.height; ++y)
+        for (int x = 0; x < image.size.width; ++x)
+            grey += isStoneGrey(image.pixel(x, y));
+    // Two pillars some 30 pixels wide and 110 tall in this window; thin posts show under half of that.
+    EXPECT_GT(grey, 5000);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -796,13 +796,15 @@ u32 hashOfTexel(s32 u, s32 v)
     return (h ^ h >> 13) * 0x5BD1E995u >> 24;
 }
 
-/// Stone in grey shades that stand opaque, with a column of runes in shades that add to what lies behind them; and
-/// the light's glow, all of it adding, brightest at its middle.
+/// Stone in shades that stand opaque, with a column of runes in shades that add to what lies behind them; and the
+/// light's glow, all of it adding, brightest at its middle. The scene lights the pillars with red, green and blue
+/// rising four, two and one steps a tick, so the stone's own shades hold blue, green and red as four, two and one:
+/// lit, it is the grey of the stones on their patch at every step, while the grey runes glow warm.
 IndexedPicture stonesPicture()
 {
     std::vector<Colour15> colours(16, kTransparentColour);
     for (const auto& [index, rgb] :
-         std::array<std::pair<size_t, u32>, 4>{{{1, 0x686460}, {2, 0x807C74}, {3, 0x9C968C}, {4, 0xB4AEA2}}})
+         std::array<std::pair<size_t, u32>, 4>{{{1, 0x2850A0}, {2, 0x3060C0}, {3, 0x3870E0}, {4, 0x4080F8}}})
         colours[index] = colourOf(rgb);
     for (size_t shade = 5; shade < 16; ++shade) {
         const u32 level = static_cast<u32>(std::min<size_t>(248, 96 + 16 * (shade - 5)));
@@ -843,17 +845,20 @@ Bytes cutsceneArchive()
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces({}, {});
+    // The scene stands its pillars seven times as tall as they are made: 80 tall and 120 wide as drawn, they stand 280
+    // units tall and 60 wide, with 80 between them.
+    constexpr s16 kPillarHalfWidth = 60;
     // Parts: a pillar, the light, a rock, the hull and the mast. The ship rises a quarter of a unit a tick from 160
     // units under the sea: its mast stands out of the water from the first, and its hull breaks the surface as the
     // scene ends.
     const auto drawn = [](s32 x, s32 y, s32 z) { return ShortVector{drawnAt(x), drawnAt(y), drawnAt(z)}; };
     archive.section(WorldMapSection::Model) =
-        writeMdlModel({{stonesBoxPart(24, 80, 0, kPillarTexelsWide, kPillarTexelsHigh, kPillarPage),
+        writeMdlModel({{stonesBoxPart(kPillarHalfWidth, 80, 0, kPillarTexelsWide, kPillarTexelsHigh, kPillarPage),
                         stonesBoxPart(40, 40, kGlowLeft, kGlowSide, kGlowSide, kStonesLightPage),
                         boxPart(40, 70, 96, 92, 100), blockPart(drawn(-60, -80, -200), drawn(60, 0, 200), 120, 84, 52),
                         blockPart(drawn(-8, -320, -8), drawn(8, 0, 8), 224, 214, 190)}});
     archive.section(WorldMapSection::Collision) =
-        writeWorldMapCollision({boxFloor(24), boxFloor(40), boxFloor(18), boxFloor(44), boxFloor(4)});
+        writeWorldMapCollision({boxFloor(kPillarHalfWidth), boxFloor(40), boxFloor(18), boxFloor(44), boxFloor(4)});
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(cutscenePlacements());
     archive.section(WorldMapSection::Effects) = cutsceneEmitters();
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
