@@ -498,9 +498,12 @@ private:
 // Flattened, so that the range decoder stays in registers.
 [[gnu::flatten]] bool decodeLzmaHunk(LzmaDecoder& decoder, ByteSpan input, std::span<u8> output)
 {
-    decoder.model = {};
-    for (LzmaProbability& literal : decoder.literals)
-        literal.value = LzmaProbability{}.value;
+    // Copied whole from a fresh one, which is quicker than setting each of its tables.
+    static constexpr LzmaModel kFreshModel{};
+    std::memcpy(&decoder.model, &kFreshModel, sizeof kFreshModel);
+    // A context at a time, a count that the compiler knows, so that it fills them with wide stores.
+    for (size_t at = 0; at < decoder.literals.size(); at += LzmaDecoder::kProbabilitiesPerLiteralContext)
+        std::fill_n(&decoder.literals[at], LzmaDecoder::kProbabilitiesPerLiteralContext, LzmaProbability{});
     decoder.paddedInput.resize(input.size() + kMostBytesOfASymbol);
     u8* const padded = decoder.paddedInput.data();
     if (!input.empty())
