@@ -57,6 +57,16 @@ constexpr auto kDividedByThree = [] {
     return table;
 }();
 
+/// The two parity bytes of each of `count` sequences from its sum and its weighted sum, which doubles before each
+/// byte is added: every sequence's first parity byte, then every second.
+void writeParityBytes(const u8* sum, const u8* weighted, size_t count, u8* to)
+{
+    for (size_t i = 0; i < count; ++i) {
+        to[i] = kDividedByThree[timesTwo(weighted[i]) ^ sum[i]];
+        to[count + i] = to[i] ^ sum[i];
+    }
+}
+
 /// The parity of `Count` byte sequences at once, in rows padded to a length that the compiler vectorises.
 template <size_t Count>
 class Parity {
@@ -72,14 +82,7 @@ public:
         }
     }
 
-    /// Every sequence's first parity byte, then every second.
-    void write(u8* to) const
-    {
-        for (size_t i = 0; i < Count; ++i) {
-            to[i] = kDividedByThree[timesTwo(weighted_[i]) ^ sum_[i]];
-            to[Count + i] = to[i] ^ sum_[i];
-        }
-    }
+    void write(u8* to) const { writeParityBytes(sum_.data(), weighted_.data(), Count, to); }
 
 private:
     Row sum_{};
@@ -97,22 +100,86 @@ void writeColumnParity(u8* matrix)
     parity.write(matrix + kDataRows * kColumns);
 }
 
-void writeDiagonalParity(u8* matrix)
+/// Powers of two in GF(2^8), twice over so that two logarithms can be added without reducing them.
+constexpr auto kPowersOfTwo = [] {
+    std::array<u8, 2 * 255> table{};
+    u8 power = 1;
+    for (size_t i = 0; i < table.size(); ++i, power = timesTwo(power))
+        table[i] = power;
+    return table;
+}();
+
+constexpr auto kLogarithms = [] {
+    std::array<u8, 256> table{};
+    for (u8 i = 0; i < 255; ++i)
+        table[kPowersOfTwo[i]] = i;
+    return table;
+}();
+
+/// `value` times 2 to the power `exponent`, which is below 255.
+constexpr u8 timesPowerOfTwo(u8 value, size_t exponent)
 {
-    Parity<kDiagonals> parity;
-    for (size_t x = 0; x < kColumns; x += 2) {
-        // The column twice over, so that the diagonals' bytes, which wrap round, are one run in it.
-        std::array<u8, 2 * kDiagonals + 16> column{};
-#pragma GCC unroll 26
-        for (size_t y = 0; y < kRows; ++y) {
-            std::memcpy(&column[2 * y], matrix + y * kColumns + x, 2);
-            std::memcpy(&column[2 * y + kDiagonals], matrix + y * kColumns + x, 2);
+    return value == 0 ? 0 : kPowersOfTwo[kLogarithms[value] + exponent];
+}
+
+// Q's diagonals are taken a row at a time, so that no column is gathered from the matrix. Word k of row y is word k
+// of diagonal (y - k) mod 26, where it is weighted by 2^(43 - k). The rows are laid along a line, each word at
+// k - y + 25, so that every word at one place of the line lies on one diagonal: each row starts a word to the left
+// of the one before. There the weight is 2^(25 - y) for the row, which Horner's rule gives by doubling the line
+// before each row, times 2^(43 - place) for the place, given once at the end.
+constexpr size_t kWordsOnADiagonal = kColumns / 2;
+constexpr size_t kLinePlaces = kWordsOnADiagonal + kRows - 1;
+constexpr size_t kVector = 16;
+using Line = std::array<u8, (2 * kLinePlaces + kVector - 1) / kVector * kVector>;
+
+/// All ones at the bytes of a row, from `kVector` on, and zeros for a vector's width before and after.
+constexpr auto kRowMask = [] {
+    std::array<u8, kVector + kColumns + kVector> mask{};
+    std::fill_n(mask.begin() + kVector, kColumns, 0xFF);
+    return mask;
+}();
+
+/// Adds the row that starts `start` bytes along the line to the line and, doubled first, to the weighted line. The
+/// row is read in whole vectors from where the line's vectors fall on it, up to 14 bytes on either side of it, and
+/// those bytes are masked off.
+void addRowToLine(const u8* row, size_t start, Line& sum, Line& weighted)
+{
+    for (size_t i = 0; i < weighted.size(); ++i)
+        weighted[i] = timesTwo(weighted[i]);
+    const size_t end = (start + kColumns + kVector - 1) / kVector * kVector;
+    for (size_t at = start / kVector * kVector; at < end; at += kVector) {
+        const u8* const from = row + at - start;
+        const u8* const mask = kRowMask.data() + kVector + at - start;
+        for (size_t i = 0; i < kVector; ++i) {
+            const u8 byte = from[i] & mask[i];
+            sum[at + i] ^= byte;
+            weighted[at + i] ^= byte;
         }
-        Parity<kDiagonals>::Row row;
-        std::memcpy(row.data(), &column[x % kDiagonals], row.size());
-        parity.add(row);
     }
-    parity.write(matrix + kRows * kColumns);
+}
+
+void writeDiagonalParity(std::span<u8, kRawSectorSize> sector)
+{
+    u8* const matrix = sector.data() + kSectorSync.size();
+    alignas(kVector) Line sum{};
+    alignas(kVector) Line weighted{};
+    for (size_t y = 0; y < kRows; ++y)
+        addRowToLine(matrix + y * kColumns, 2 * (kRows - 1 - y), sum, weighted);
+
+    std::array<u8, kDiagonals> diagonalSums{};
+    std::array<u8, kDiagonals> diagonalWeights{};
+    // The places of the line go round the diagonals from the last down, and round again.
+    for (size_t place = 0; place < kLinePlaces;) {
+        for (size_t diagonal = kRows; diagonal-- > 0 && place < kLinePlaces; ++place) {
+            const size_t exponent =
+                place <= kWordsOnADiagonal ? kWordsOnADiagonal - place : kWordsOnADiagonal + 255 - place;
+            for (size_t byte = 0; byte < 2; ++byte) {
+                diagonalSums[2 * diagonal + byte] ^= sum[2 * place + byte];
+                diagonalWeights[2 * diagonal + byte] ^= timesPowerOfTwo(weighted[2 * place + byte], exponent);
+            }
+        }
+    }
+    writeParityBytes(diagonalSums.data(), diagonalWeights.data(), kDiagonals, matrix + kRows * kColumns);
 }
 
 } // namespace
@@ -125,7 +192,7 @@ void rebuildCdSectorEcc(std::span<u8, kRawSectorSize> sector)
     if (sector[kSectorModeOffset] == 2)
         std::fill_n(matrix, kHeaderBytes, 0);
     writeColumnParity(matrix);
-    writeDiagonalParity(matrix);
+    writeDiagonalParity(sector);
     std::ranges::copy(header, matrix);
 }
 
