@@ -195,6 +195,9 @@ private:
         u64 spare = 0;
         const u8* next = next_;
         // A step takes its node and chance from one pair of registers and leaves its child's in the other pair.
+        // Whether the range must take in another byte is as hard to foresee as the bits themselves, so that too is
+        // chosen with conditional moves: the next byte is read either way, which the input's zeros behind it allow,
+        // and taken only if needed.
 // clang-format off
 #define CORVATH_GUIDED_BIT(X)        \
     "mov %k[range], %k[bound]\n\t"   \
@@ -212,14 +215,16 @@ private:
     "cmovae %k[spare], %k[bound]\n\t"                   \
     "mov %w[bound], (%[nodes], %q[" I "], 2)\n\t"
 #define CORVATH_GUIDED_NORMALIZE      \
-    "cmp $0xFFFFFF, %k[range]\n\t"    \
-    "ja 1f\n\t"                       \
-    "shl $8, %k[range]\n\t"           \
-    "shl $8, %k[code]\n\t"            \
+    "mov %k[code], %k[bound]\n\t"     \
+    "shl $8, %k[bound]\n\t"           \
     "movzbl (%[next]), %k[spare]\n\t" \
-    "inc %[next]\n\t"                 \
-    "or %k[spare], %k[code]\n"        \
-    "1:\n\t"
+    "or %k[spare], %k[bound]\n\t"     \
+    "mov %k[range], %k[spare]\n\t"    \
+    "shl $8, %k[spare]\n\t"           \
+    "cmp $0x1000000, %k[range]\n\t"   \
+    "cmovb %k[spare], %k[range]\n\t"  \
+    "cmovb %k[bound], %k[code]\n\t"   \
+    "adc $0, %[next]\n\t"
 #define CORVATH_GUIDED_STEP(k, I, X, A, XA)                    \
     "lea 1(%q[" I "], %q[" I "]), %k[" A "]\n\t"               \
     "lea (%q[" I "], %q[" I "]), %k[sibling]\n\t"              \
