@@ -278,7 +278,7 @@ TEST(NewGameFlow, ANewGamePlusCarriesTheChosenPartsIntoTheDiscsNewGame)
     EXPECT_EQ(money.game.frameCounter, 0u);
 }
 
-TEST(NewGameFlow, TheNewGamePlusPageIsOnePageOfEightRowsThatDoesNotWrap)
+TEST(NewGameFlow, TheNewGamePlusPageIsOnePageOfEightRowsThatScrollsWithItsCursorAndDoesNotWrap)
 {
     StartRig start;
     start.saveClearedGame(0);
@@ -290,10 +290,30 @@ TEST(NewGameFlow, TheNewGamePlusPageIsOnePageOfEightRowsThatDoesNotWrap)
     ASSERT_TRUE(start.onNewGamePlusPage());
     const OptionsQuadLayer& layer = start.menu().optionsLayer;
     EXPECT_TRUE(layer.arrows[0].empty() && layer.arrows[1].empty()) << "a single page has no page arrows";
-    for (s32 k = 0; k < 10; ++k)
-        start.rig.act(PadButton::Down);
+    // Seven of the eight rows show; the hand's height says on which of the seven lines it stands.
+    const auto handY = [&] { return start.menu().listCursors[0].quad.vertices[0].y; };
+    // The windows spin in, and the hand with them, before it stands still.
+    for (s32 k = 0; k < 60; ++k)
+        start.rig.frame();
+    const s32 firstLine = handY();
+    const auto handLine = [&] { return (handY() - firstLine) / 16; };
+    const auto press = [&](PadButton button, s32 times) {
+        for (s32 k = 0; k < times; ++k)
+            start.rig.step(button);
+    };
+    press(PadButton::Down, 10);
     // Rows 1 to 7 show, the last of them "Start".
     EXPECT_EQ(layer.rows[6].shown, 1);
+    EXPECT_EQ(handLine(), 6);
+    // Up a row at a time to row 1 keeps the list where it is; up to row 0, and past it, brings the first row back.
+    press(PadButton::Up, 1);
+    EXPECT_EQ(handLine(), 5);
+    press(PadButton::Up, 5);
+    EXPECT_EQ(handLine(), 0);
+    press(PadButton::Up, 3);
+    EXPECT_EQ(handLine(), 0);
+    press(PadButton::Down, 6);
+    EXPECT_EQ(handLine(), 6);
     start.rig.act(kCancel);
     ASSERT_TRUE(start.onLoadScreen());
 }
