@@ -20,6 +20,8 @@
 #include "field/state/FieldState.h"
 #include "fieldprogram/FieldProgram.h"
 #include "gears/module/GearSlotModel.h"
+#include "graphics/sprite/SpriteLayout.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/Kernel.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
@@ -29,6 +31,7 @@
 #include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/tables/MessageTable.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <map>
 #include <tuple>
@@ -37,6 +40,25 @@ namespace corvath::test {
 namespace {
 
 using namespace platform::keys;
+
+constexpr s32 kLeadingGearSlot = 4;
+
+/// Where a sprite composes its frames in VRAM: its cell area, as large as its largest frame's.
+PixelRect cellsOf(const SpriteObject& sprite)
+{
+    const SpriteFrameTable frames = sprite.view().frameTable();
+    int width = 0, height = 0;
+    for (u32 frame = 1; frame <= frames.count(); ++frame) {
+        width = std::max<int>(width, frames.frame(frame).areaWidth());
+        height = std::max<int>(height, frames.frame(frame).areaHeight());
+    }
+    return {sprite.view().cellAtX, sprite.view().cellAtY, width, height};
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 class Closing : public testing::Test {
 protected:
@@ -240,6 +262,37 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     ASSERT_TRUE(islandUncovers(game)) << "the island never uncovers for the cleared game";
     game.runSeconds(1);
     game.savePicture("closing-cleared-game-on-the-island");
+
+    // 1 and 4 seat the hero in her guardian and him in his gear, which walks behind it in a look of its own, not as a
+    // second guardian, and composes its frames where the guardian's do not lie. Out again, both kneel where they stand.
+    WorldMapState& island = *game.runner().worldMapProgram()->runner().state;
+    const platform::Key one = *platform::findKey("One"), four = *platform::findKey("Four");
+    const auto chord = [&] {
+        game.press(one);
+        game.press(four);
+        game.runFrames(6);
+        game.release(one);
+        game.release(four);
+        game.runSeconds(2);
+    };
+    chord();
+    ASSERT_EQ(island.travelMode, 2) << "nobody boards a gear";
+    EXPECT_EQ(island.gearShown[1], sample::kLampPilotGear);
+    const WorldMapTask &guardian = island.tasks[kLeadingGearSlot], &his = island.tasks[kLeadingGearSlot + 1];
+    EXPECT_EQ(his.hidden, 0) << "his gear is not seen";
+    ASSERT_TRUE(island.partySprites[3] && island.partySprites[4]);
+    EXPECT_TRUE(island.partySprites[4]->bytes != island.partySprites[3]->bytes) << "his gear looks like the guardian";
+    ASSERT_TRUE(island.taskSprite(guardian) && island.taskSprite(his));
+    const PixelRect guardiansCells = cellsOf(*island.taskSprite(guardian)), hisCells = cellsOf(*island.taskSprite(his));
+    EXPECT_FALSE(overlap(guardiansCells, hisCells)) << "the two gears compose their frames over each other's";
+    game.savePicture("closing-cleared-game-in-the-gears");
+    chord();
+    ASSERT_EQ(island.travelMode, 1) << "nobody climbs out";
+    for (const WorldMapTask* gear : {&guardian, &his}) {
+        EXPECT_EQ(gear->hidden, 0);
+        EXPECT_TRUE(kneelsWhileParked(island.taskSprite(*gear)));
+    }
+    game.savePicture("closing-cleared-game-out-of-the-gears");
     game.quit();
 }
 

@@ -7,8 +7,6 @@
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "base/ByteReader.h"
 #include "battleprogram/BattleProgram.h"
-#include "graphics/sprite/SpriteLayout.h"
-#include "graphics/sprite/SpriteObject.h"
 #include "kernel/Kernel.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
@@ -190,18 +188,8 @@ TEST_F(WorldMapTravel, TheChordThatBoardsTheGuardianClimbsOutOfItAndTheGuardianK
     EXPECT_EQ(leader().x(), gear.x());
     EXPECT_EQ(leader().z(), gear.z());
     // Its model stands as tall as the frame its sprite shows beside the standing ones: below 85 of 100 it crouches,
-    // on any frame but the table's last. So it is, whichever way it faces.
-    const SpriteObject* kneeling = world().taskSprite(gear);
-    ASSERT_NE(kneeling, nullptr);
-    EXPECT_EQ(kneeling->animation, 3) << "the guardian is not parked";
-    const SpriteScriptFile& sprite = kneeling->view();
-    const SpriteFrameTable frames = sprite.frameTable();
-    const SpriteAnimationHeader parked{sprite.animationTable().bytes, sprite.animationTable().header(3)};
-    for (u32 view = 0; view < directionListCount(parked.directionMode()); ++view) {
-        const u32 frame = sprite.animationTable().bytes.word(parked.directionList(view)) & kSpriteFrameNumberMask;
-        EXPECT_LT(frame, frames.count()) << "view " << view;
-        EXPECT_LT(frames.frame(frame).heightA() * 100, frames.frame(1).heightA() * 85) << "view " << view;
-    }
+    // on any frame but the table's last.
+    EXPECT_TRUE(kneelsWhileParked(world().taskSprite(gear)));
 
     const s32 leftAtX = gear.x(), leftAtZ = gear.z();
     ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 150, kMeadowEntranceZ + 200, 24, 20));

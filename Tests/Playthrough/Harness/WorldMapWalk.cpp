@@ -1,6 +1,8 @@
 #include "Playthrough/Harness/WorldMapWalk.h"
 
 #include "Playthrough/Harness/Playthrough.h"
+#include "graphics/sprite/SpriteLayout.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "worldmaprunner/WorldMapProgram.h"
 
@@ -82,6 +84,26 @@ bool walkOnTheIsland(Playthrough& game, s32 x, s32 z, s32 near, double mostSecon
         game.release(way);
     }
     return false;
+}
+
+testing::AssertionResult kneelsWhileParked(const SpriteObject* gear)
+{
+    constexpr s16 kParkedAnimation = 3;
+    if (!gear)
+        return testing::AssertionFailure() << "the gear has no sprite";
+    if (gear->animation != kParkedAnimation)
+        return testing::AssertionFailure() << "the gear plays animation " << int{gear->animation} << ", not parked";
+    const SpriteScriptFile& sprite = gear->view();
+    const SpriteFrameTable frames = sprite.frameTable();
+    const SpriteAnimationHeader parked{sprite.animationTable().bytes, sprite.animationTable().header(kParkedAnimation)};
+    for (u32 view = 0; view < directionListCount(parked.directionMode()); ++view) {
+        const u32 frame = sprite.animationTable().bytes.word(parked.directionList(view)) & kSpriteFrameNumberMask;
+        if (frame >= frames.count())
+            return testing::AssertionFailure() << "view " << view << " shows the table's last frame";
+        if (frames.frame(frame).heightA() * 100 >= frames.frame(1).heightA() * 85)
+            return testing::AssertionFailure() << "view " << view << " stands as tall as the gear";
+    }
+    return testing::AssertionSuccess();
 }
 
 } // namespace corvath::test

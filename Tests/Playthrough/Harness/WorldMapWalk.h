@@ -4,6 +4,8 @@
 
 #include "worldmap/WorldMapState.h"
 
+#include <gtest/gtest.h>
+
 namespace corvath::test {
 class Playthrough;
 }
@@ -44,6 +46,10 @@ bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near);
 
 /// Runs until the world map runs with its screen uncovered, for at most 10 seconds; false when it does not.
 bool islandUncovers(Playthrough& game);
+
+/// Whether a gear's sprite plays the parked animation in frames that kneel, whichever way it faces: each below 85 of
+/// 100 of the first standing frame's height, and numbered below the frame table's count, where its model crouches too.
+testing::AssertionResult kneelsWhileParked(const SpriteObject* gear);
 
 /// With the arrow keys, in short steps, until within `near` units of the point; false when the world map ends or the
 /// time is up first.

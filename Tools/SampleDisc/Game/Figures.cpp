@@ -338,6 +338,179 @@ private:
     IndexedPicture picture_{kWidth, kHeight, guardianColours()};
 };
 
+enum class FramePaint : u8 { Clear, Brass, BrassDark, Iron, Rivet, Seat, SeatDark, Lamp, Glow, Outline };
+
+std::vector<Colour15> frameColours()
+{
+    return {kTransparentColour,        colourOf(0xC89048), colourOf(0x7C5428), colourOf(0x383C44), colourOf(0xE8D8A8),
+            colourOf(kTobinLook.coat), colourOf(0x561C18), colourOf(0x282420), colourOf(0xF8E088), colourOf(0x1C140C)};
+}
+
+/// The lamplighter's little gear as its rider walks it on the island: no plates, only brass struts round a seat
+/// cushioned in red, on long bare legs, with her lamp hung from a post over the seat and a red pennant flying from
+/// it. It stands as tall as the guardian, which it must not be taken for.
+class FrameGearFigure {
+public:
+    FrameGearFigure(View view, Pose pose) : view_(view), pose_(pose) {}
+
+    IndexedPicture draw()
+    {
+        drawUpright();
+        return picture_.outlined(index(Outline));
+    }
+
+    /// Down on its knees where its rider left it: the seat and the lamp lowered onto the folded legs.
+    IndexedPicture drawKneeling()
+    {
+        drawUpright();
+        IndexedPicture kneeling(kWidth, kKneelingHeight, frameColours());
+        const auto fillKneeling = [&](PixelRect rect, FramePaint paint) { kneeling.fillRect(rect, index(paint)); };
+        const int knees = kKneelingHeight - kFoldedLegs;
+        if (view_ == View::Side) {
+            fillKneeling({22, knees + 5, 16, 3}, BrassDark);
+            fillKneeling({18, knees + 4, 5, 5}, Iron);
+            fillKneeling({24, knees, 14, 3}, Brass);
+            kneeling.fillEllipse({35, knees - 1, 6, 6}, index(Iron));
+        } else {
+            for (const int x : {23, 37}) {
+                fillKneeling({x - 2, knees + 5, 10, 4}, Iron);
+                kneeling.fillEllipse({x, knees, 6, 6}, index(Iron));
+                kneeling.set(x + 2, knees + 2, index(Rivet));
+            }
+        }
+        kneeling.draw(picture_.cropped({0, 0, kWidth, kWaist}), 0, knees - kWaist + 2);
+        return kneeling.outlined(index(Outline));
+    }
+
+private:
+    using enum FramePaint;
+    static constexpr int kWidth = 64, kHeight = 88;
+    /// Everything down to the hips' joints, and how tall the folded legs stand under it when it kneels.
+    static constexpr int kWaist = 56, kFoldedLegs = 9, kKneelingHeight = kWaist - 2 + kFoldedLegs;
+
+    static int index(FramePaint paint) { return static_cast<int>(paint); }
+    int swing() const { return pose_ == Pose::LeftStep ? 2 : pose_ == Pose::RightStep ? -2 : 0; }
+    void fill(PixelRect rect, FramePaint paint) { picture_.fillRect(rect, index(paint)); }
+    void joint(PixelRect box)
+    {
+        picture_.fillEllipse(box, index(Iron));
+        picture_.set(box.x + box.width / 2, box.y + box.height / 2, index(Rivet));
+    }
+    void line(int fromX, int fromY, int toX, int toY, FramePaint paint)
+    {
+        picture_.drawLine(fromX, fromY, toX, toY, index(paint));
+    }
+
+    void drawUpright()
+    {
+        if (view_ == View::Side) {
+            drawArm(30, -swing(), BrassDark);
+            drawLegs();
+            drawLamp();
+            drawCage();
+            drawArm(30, swing(), Brass);
+            return;
+        }
+        drawLegs();
+        drawLamp();
+        drawCage();
+        drawArm(14, swing(), Brass);
+        drawArm(47, -swing(), view_ == View::Front ? BrassDark : Brass);
+    }
+
+    /// A bare leg from the hip's joint: thigh, knee, shin and a flat iron foot, lifted by `lift` in a stride and
+    /// reaching forward by `reach` in the side view.
+    void drawLeg(int x, int lift, int reach)
+    {
+        fill({x + 1 + reach / 2, 55, 3, 12 - lift}, Brass);
+        joint({x + reach / 2, 65 - lift, 6, 6});
+        fill({x + 1 + reach, 70 - lift, 3, 12}, Brass);
+        fill({x - 2 + reach, 82 - lift, view_ == View::Side ? 10 : 9, 4}, Iron);
+    }
+
+    void drawLegs()
+    {
+        const int lift = pose_ == Pose::Stand ? 0 : 3;
+        if (view_ == View::Side) {
+            const int reach = pose_ == Pose::Stand ? 0 : 5;
+            drawLeg(29, lift, reach);
+            drawLeg(29, 0, -reach);
+            fill({22, 50, 20, 3}, BrassDark);
+            joint({27, 51, 7, 7});
+            return;
+        }
+        drawLeg(23, pose_ == Pose::LeftStep ? lift : 0, 0);
+        drawLeg(37, pose_ == Pose::RightStep ? lift : 0, 0);
+        fill({22, 50, 20, 3}, BrassDark);
+        for (const int x : {21, 36})
+            joint({x, 51, 7, 7});
+    }
+
+    /// The open cage of struts, braced across, with the red seat in it: from the front its cushion under the
+    /// darker back, from behind the back alone, from the side both.
+    void drawCage()
+    {
+        const bool side = view_ == View::Side;
+        const int left = side ? 20 : 19, width = side ? 24 : 26, right = left + width - 2;
+        line(left + 2, 24, right, 47, BrassDark);
+        line(right, 24, left + 2, 47, BrassDark);
+        switch (view_) {
+        case View::Front:
+            fill({24, 27, 16, 12}, SeatDark);
+            fill({24, 38, 16, 6}, Seat);
+            break;
+        case View::Side:
+            fill({23, 26, 4, 17}, SeatDark);
+            fill({23, 38, 17, 5}, Seat);
+            break;
+        case View::Back:
+            fill({24, 27, 16, 17}, Seat);
+            for (const int y : {31, 36, 41})
+                line(24, y, 39, y, SeatDark);
+            break;
+        }
+        fill({left, 22, width, 2}, Brass);
+        fill({left, 48, width, 2}, Brass);
+        fill({left, 22, 2, 28}, Brass);
+        fill({right, 22, 2, 28}, BrassDark);
+        for (const int x : {left, right + 1})
+            for (const int y : {22, 49})
+                picture_.set(x, y, index(Rivet));
+    }
+
+    /// The post rises from the cage's back; the lamp hangs on the far side of it, from the front on the right.
+    void drawLamp()
+    {
+        const bool back = view_ == View::Back;
+        const int post = view_ == View::Side ? 24 : 31, out = back ? -1 : 1;
+        const int lamp = view_ == View::Side ? 34 : back ? 21 : 36;
+        fill({post, 4, 2, 19}, BrassDark);
+        line(post, 4, lamp + 3, 4, BrassDark);
+        fill({lamp - 1, 5, 9, 2}, Lamp);
+        fill({lamp, 7, 7, 9}, Lamp);
+        fill({lamp + 1, 8, 5, 6}, Glow);
+        // The pennant flies from the post's other side, its tail the shorter.
+        const int pennant = out > 0 ? post - 7 : post + 2;
+        fill({pennant, 8, 7, 3}, Seat);
+        fill({out > 0 ? pennant : pennant + 3, 11, 4, 2}, Seat);
+    }
+
+    /// An arm of two struts from its shoulder's joint, its claw lowered by `shift` as it swings.
+    void drawArm(int x, int shift, FramePaint paint)
+    {
+        const int reach = view_ == View::Side ? shift : 0;
+        fill({x, 29, 3, 10}, paint);
+        joint({x - 1, 37, 5, 5});
+        fill({x + reach, 41, 3, 10 + (view_ == View::Side ? 0 : shift)}, paint);
+        fill({x - 2 + reach, 51 + (view_ == View::Side ? 0 : shift), 7, 3}, Iron);
+        joint({x - 3, 21, 9, 9});
+    }
+
+    View view_;
+    Pose pose_;
+    IndexedPicture picture_{kWidth, kHeight, frameColours()};
+};
+
 /// Stands, walks, runs and jumps in the three views that `draw` paints; a walk's stride shows each pose for
 /// `strideUnits`, and a run's for half as long.
 SpriteArt walkerArt(const std::function<IndexedPicture(View, Pose)>& draw, std::vector<Colour15> palette,
@@ -610,18 +783,33 @@ Bytes makeGuardianSprite()
     return writeWalker([](View view, Pose pose) { return GuardianFigure(view, pose).draw(); }, guardianColours(), 6);
 }
 
-Bytes makeWorldMapGuardianSprite()
+namespace {
+
+/// A gear as the island shows it: the walker that `Figure` draws, which kneels while it stands parked.
+template <typename Figure>
+Bytes writeWorldMapGear(std::vector<Colour15> palette)
 {
-    SpriteArt art =
-        walkerArt([](View view, Pose pose) { return GuardianFigure(view, pose).draw(); }, guardianColours(), 6);
+    SpriteArt art = walkerArt([](View view, Pose pose) { return Figure(view, pose).draw(); }, std::move(palette), 6);
     const u16 firstKneeling = static_cast<u16>(art.frames.size() + 1);
     for (const View view : {View::Front, View::Side, View::Back})
-        art.frames.push_back(SpriteFrameArt::standing(GuardianFigure(view, Pose::Stand).drawKneeling()));
+        art.frames.push_back(SpriteFrameArt::standing(Figure(view, Pose::Stand).drawKneeling()));
     // A gear's model crouches only on a frame numbered below the table's count, so one more frame follows them.
     art.frames.push_back(art.frames.front());
     art.animations[kParkedGearAnimation] = SpriteAnimationArt::cycle(
         directionLists([&](View view) { return std::vector{static_cast<u16>(firstKneeling + int(view))}; }), 8);
     return writeFalling(std::move(art));
+}
+
+} // namespace
+
+Bytes makeWorldMapGuardianSprite()
+{
+    return writeWorldMapGear<GuardianFigure>(guardianColours());
+}
+
+Bytes makeWorldMapFrameGearSprite()
+{
+    return writeWorldMapGear<FrameGearFigure>(frameColours());
 }
 
 Bytes makeChestSprite()

@@ -87,6 +87,9 @@ inline constexpr size_t kParkedGearAnimation = 3;
 /// The guardian as the island shows it: as on the maps, but parked it kneels, so that a rider who has climbed down
 /// is seen to have left it.
 Bytes makeWorldMapGuardianSprite();
+/// The lamplighter's little gear, gear record 10, as the island shows it: a frame of brass struts round a red seat,
+/// her lamp on a post above it, that kneels as the guardian does.
+Bytes makeWorldMapFrameGearSprite();
 
 /// A chest, the same from every side: closed, and, as this idle animation, open and empty.
 inline constexpr int kOpenChestAnimation = 4;

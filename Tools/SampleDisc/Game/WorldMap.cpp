@@ -168,9 +168,11 @@ void placeTravelTables(MemoryImage& program)
     placeAt(program, "the region remap", 0x2A8B0,
             std::array<s16, 16>{0, kWildRegion, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     placeAt(program, "the touch rules", 0x2B690, std::array<u16, 6>{1, 0, 1, 1, 0, 1});
-    // One record for each set-up value (palette x and y, cell x and y), holding it for gears 0, 1 and 2.
+    // One record for each set-up value (palette x and y, cell x and y), holding it for gears 0, 1 and 2. Each gear
+    // composes its frames into a cell area of its own, up to 32 units by 64 rows, in the extra rows clear of the
+    // gear models' banks: two gears of different looks that shared one would each show the other's frames.
     placeAt(program, "the gear sprites' set-up", 0x2B69C,
-            std::array<u16, 16>{192, 208, 224, 0, 704, 704, 704, 0, 192, 192, 192, 0, 512, 512, 512, 0});
+            std::array<u16, 16>{192, 208, 224, 0, 704, 704, 704, 0, 192, 0, 32, 0, 512, 576, 576, 0});
     placeAt(program, "the camera distances", 0x2B724,
             std::array<s32, 4>{1400 << 12, 1800 << 12, 2600 << 12, 3200 << 12});
     placeAt(program, "the first camera pitches", 0x2B734, std::array<s16, 4>{-360, -400, -480, -560});
@@ -1162,16 +1164,16 @@ void addGroupSound(DiscBuilder& disc, s32 group)
 }
 
 /// The friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her, or kneels
-/// where she left it. A cleared game seats the second friend in the lamplighter's gear record, whose sprite the island
-/// reads for him as well: her frame takes the guardian's shape there.
+/// where she left it. A cleared game seats the second friend in the lamplighter's gear record, whose own frame of
+/// struts strides beside him, and kneels where he left it.
 void addWorldMapSprites(DiscBuilder& disc)
 {
     constexpr u32 kFirstCharacterSprite = 2;
     constexpr u32 kFirstGearSprite = 19;
     for (const FriendLook& friendLook : kFriendLooks)
         disc.addFile(kWorldDirectory, kFirstCharacterSprite + friendLook.character, makeFigureSprite(friendLook.look));
-    for (const u32 gear : {0u, static_cast<u32>(kLampPilotGear)})
-        disc.addFile(kWorldDirectory, kFirstGearSprite + gear, makeWorldMapGuardianSprite());
+    disc.addFile(kWorldDirectory, kFirstGearSprite, makeWorldMapGuardianSprite());
+    disc.addFile(kWorldDirectory, kFirstGearSprite + kLampPilotGear, makeWorldMapFrameGearSprite());
 }
 
 } // namespace
