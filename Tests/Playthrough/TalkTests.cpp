@@ -617,10 +617,13 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
 }
 
 // The camera draws a hero on the path behind the bandit inside his figure. Spoken to from there, or from the path
-// beside him, he steps up beside her on her row and faces her before he says his words, the two standing apart.
+// beside him, he steps up beside her on her row and faces her before he says his words, the two standing apart. He
+// stands there on the floor, not in the air where a move leaves whoever it moves, and she turns to him. A facing is
+// the angle of the way to whoever is faced: 0 along +x, 2048 along -x.
 TEST_F(Talk, TheBanditStepsUpBesideTheHeroBeforeHeSpeaks)
 {
     using namespace platform::keys;
+    const auto turnedFrom = [](u16 facing, s32 toward) { return std::abs(((facing - toward + 2048) & 0xFFF) - 2048); };
     struct Spot {
         const char* where;
         s32 x, z;
@@ -637,13 +640,24 @@ TEST_F(Talk, TheBanditStepsUpBesideTheHeroBeforeHeSpeaks)
         one.runSeconds(0.5);
         const FieldActor& hero = leaderOf(one);
         const s32 heroX = hero.x(), heroZ = hero.z();
-        one.tap(Enter);
-        ASSERT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 4)) << "the bandit says nothing";
         const FieldActor& bandit = fieldOf(one).actors.at(sample::meadow::Bandit);
+        const bool stoodEastOfHer = bandit.x() > heroX;
+        // The player holds on up the path while he steps up.
+        one.tap(Enter);
+        one.press(Up);
+        const bool spoke = one.runUntil([&] { return newestWindow(one) != nullptr; }, 4);
+        one.release(Up);
+        ASSERT_TRUE(spoke) << "the bandit says nothing";
         EXPECT_NEAR(bandit.z(), heroZ, 8) << "he stands off her row";
+        EXPECT_EQ(bandit.x() > heroX, stoodEastOfHer) << "he walks round her";
         EXPECT_GE(std::abs(bandit.x() - heroX), bandit.collisionSizes.halfWidth + 8) << "the two stand together";
         EXPECT_LE(std::abs(bandit.x() - heroX), 80) << "he stands off from her";
         EXPECT_EQ(leaderOf(one).x(), heroX) << "the hero walks on while he steps up";
+        EXPECT_EQ(leaderOf(one).z(), heroZ) << "the hero walks on while he steps up";
+        EXPECT_FALSE(bandit.flags.has(ActorFlag::Jumping)) << "he hovers over the path, with no shadow";
+        const s32 towardHim = bandit.x() > heroX ? 0 : 2048;
+        EXPECT_LE(turnedFrom(bandit.facing, towardHim + 2048), 16) << "he does not face her";
+        EXPECT_LE(turnedFrom(leaderOf(one).facing, towardHim), 16) << "she does not face him";
         ASSERT_TRUE(fightTheBandit(one));
     }
 }

@@ -153,8 +153,8 @@ static_assert(kBanditStepsUpBeside > kTalkerHalfWidth + kFigureRadius / 2);
 
 /// The bandit stands by the path until he has fought, and is then gone: removed, not only hidden, so that nobody
 /// talks to him or walks into him where he stood. Spoken to, he first steps up beside the hero, in a straight line
-/// that the party standing about her cannot stop, and faces her. The warden is always there, and opens each of his
-/// battles in the next of his ways.
+/// that the party standing about her cannot stop, stands there on the floor and faces her. The warden is always there,
+/// and opens each of his battles in the next of his ways.
 std::string challengerScripts()
 {
     const std::string opening = concat("var[", hexUpper(kWardenOpeningVariable, 3), "]");
@@ -182,6 +182,8 @@ heroEastOfTheBandit:
 banditStepsUp:
     MoveTo 0 var[420] var[422] var[424]
     MoveTo 1
+; A move leaves him in the air, drawn with no shadow and held by no floor, until he is set down on it.
+    SetPosition var[420] var[422]
     FaceActor party0
     TurnToActor party0 self
     EnableControls
