@@ -53,14 +53,15 @@ std::string figureScripts(u8 actor, Sprite sprite, int message, u16 scene)
 }
 
 constexpr MapPoint kWatchmanPlace{-40, 0, 40}, kFerrymanPlace{110, 0, -30};
-// A figure touches the stand within both bodies and 8, and is heard by it within both and 32 while facing it, within
-// 700 / 4096 of a turn (61.5 degrees) of it: tan 61.5 degrees is 1.84. A figure is some 36 wide and the glass 12. The
-// watchman's body, a box, answers Cross from 16 beyond it whichever way the hero faces, and he comes first.
+// A figure touches the stand within both bodies and 8, and is heard by it within both and 32 while facing it: within
+// 700 / 4096 of a turn of it on his left, and 699 / 4096 (61.4 degrees) on his right, where the stand lies from the way
+// back, whose tangent is 1.8368. A figure is some 36 wide and the glass 12. The watchman's body, a box, answers Cross
+// from 16 beyond it whichever way the hero faces, and he comes first.
 constexpr int kBackDx = kStandX - kLookoutBackX, kBackDz = kStandZ - kLookoutBackZ;
 constexpr int kBackSquared = kBackDx * kBackDx + kBackDz * kBackDz;
 static_assert(kBackSquared > (2 * kFigureRadius + 8) * (2 * kFigureRadius + 8), "the way back touches the stand");
 static_assert(kBackSquared < (2 * kFigureRadius + 32) * (2 * kFigureRadius + 32), "Cross there does not reach it");
-static_assert(100 * kBackDx < 184 * kBackDz, "facing north there does not face the stand");
+static_assert(1000 * kBackDx < 1836 * kBackDz, "facing north there does not face the stand");
 static_assert(kBackDx >= 36 / 2 + 12 / 2 + 8, "the party hides the stand");
 static_assert(kLookoutBackX > kWatchmanPlace.x + kTalkerHalfWidth + 16, "Cross there speaks to the watchman");
 
