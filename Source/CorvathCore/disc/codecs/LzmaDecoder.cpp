@@ -2,6 +2,7 @@
 
 #include "disc/codecs/DecodeOutput.h"
 
+#include <bit>
 #include <cstring>
 
 namespace corvath {
@@ -106,7 +107,7 @@ public:
     }
 
     /// Eight bits down a tree of 256 nodes, as a literal is coded.
-    u32 byteTree(LzmaProbability* nodes) { return walkByteTree(nodes); }
+    u32 byteTree(LzmaProbability* nodes) { return walkTree<8>(nodes); }
 
     /// The same with a guide byte, whose bits choose among two more sets of nodes while the bits found agree with
     /// them, and the plain tree's from the first that differs.
@@ -135,6 +136,19 @@ public:
         return node - Size;
     }
 
+    /// The same, for a tree whose bits are hard to foresee: a distance's slot. On x86-64 it is walked as a literal
+    /// is, choosing with conditional moves; elsewhere the masks that stand in for them take longer than the branches
+    /// that the bits mispredict.
+    template <size_t Size>
+    u32 unforeseeableTree(std::array<LzmaProbability, Size>& nodes)
+    {
+#if defined(__x86_64__)
+        return walkTree<std::countr_zero(Size)>(nodes.data());
+#else
+        return tree(nodes);
+#endif
+    }
+
     u32 reverseTree(LzmaProbability* nodes, u32 bits)
     {
         u32 value = 0;
@@ -147,25 +161,27 @@ public:
     }
 
 private:
-    // The walks work on a copy in locals, which the compiler keeps in registers. Each step but the last loads both
-    // of its node's children before the bit that chooses between them is known, so that no load waits on a bit;
-    // the last level's nodes have no children in the tree.
-    u32 walkByteTree(LzmaProbability* nodes)
+    // `Bits` bits down a tree of 2^Bits nodes, highest bit first. The walks work on a copy in locals, which the
+    // compiler keeps in registers. Each step but the last loads both of its node's children before the bit that
+    // chooses between them is known, so that no load waits on a bit; the last level's nodes have no children in the
+    // tree.
+    template <u32 Bits>
+    u32 walkTree(LzmaProbability* nodes)
     {
         RangeDecoder in = *this;
         u32 node = 1;
         u32 chance = nodes[1].value;
 #pragma GCC unroll 8
-        for (int step = 0; step < 8; ++step) {
-            const Decided bit = step < 7 ? in.decide(chance, nodes[2 * node].value, nodes[2 * node + 1].value)
-                                         : in.decide(chance, 0, 0);
+        for (u32 step = 0; step < Bits; ++step) {
+            const Decided bit = step + 1 < Bits ? in.decide(chance, nodes[2 * node].value, nodes[2 * node + 1].value)
+                                                : in.decide(chance, 0, 0);
             update(nodes[node].value, chance, bit.zero);
             node = 2 * node + 1 + bit.zero;
             chance = bit.nextChance;
             in.normalize();
         }
         *this = in;
-        return node & 0xFF;
+        return node & ((1 << Bits) - 1);
     }
 
     /// A node below 256 shows that the bits found no longer agree with the guide, and its children are the plain
@@ -474,7 +490,7 @@ private:
         constexpr u32 kFirstSlotWithBits = 4;
         constexpr u32 kFirstSlotWithDirectBits = 14;
         constexpr u32 kAlignBits = 4;
-        const u32 slot = in_.tree(model_.distanceSlots[std::min(length, 3U)]);
+        const u32 slot = in_.unforeseeableTree(model_.distanceSlots[std::min(length, 3U)]);
         if (slot < kFirstSlotWithBits)
             return slot;
         const u32 bits = slot / 2 - 1;
