@@ -337,6 +337,35 @@ TEST(MainMenuTest, CommandZeroClosesTheMenu)
     EXPECT_THAT(rig.parts.sound.cues, Not(Contains(menu_cue::kSpinOut))) << "command 0 takes no return path";
 }
 
+TEST(MainMenuTest, ClosingHidesTheListsAndSlidesThePanelsOutUnlessASaveWasLoaded)
+{
+    using namespace main_shown;
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded);
+        MenuRig rig;
+        rig.menu->windowsOn = 0;
+        rig.run(rig.menu->start());
+        for (s32 f = 0; f < 60; ++f)
+            rig.frame();
+        EXPECT_EQ(rig.menu->windowsOn, 1) << "the mode's screens draw nothing";
+        ASSERT_EQ(rig.menu->shown[kCommandLabels], 1);
+        ASSERT_EQ(rig.menu->shown[kFirstPanel], 1);
+        rig.menu->saveLoaded = loaded;
+        rig.menu->services.discNumber = u32{rig.parts.game.byte6612()} + 1;
+        rig.act(PadButton::Circle);
+        // The slide out takes 21 steps, a frame each; after a load the closing only waits for its frames.
+        const s32 frames = rig.framesUntilDone(60);
+        EXPECT_TRUE(rig.top.done());
+        if (loaded)
+            EXPECT_LT(frames, 21);
+        else
+            EXPECT_GT(frames, 21);
+        EXPECT_EQ(rig.menu->shown[kFirstPanel], loaded ? 1 : 0);
+        for (const size_t slot : {size_t{3}, size_t{4}, kCommandLabels, kPageLabels, kMoney, kPlayTime})
+            EXPECT_EQ(rig.menu->shown[slot], 0) << "shown flag " << slot;
+    }
+}
+
 TEST(MainMenuTest, SoundSettingListsTheModesAsZeroTwoOne)
 {
     class ModeSound final : public MenuSoundService {

@@ -3,6 +3,7 @@
 #include "kernel/state/GameState.h"
 #include "menu/base/DeviceFiles.h"
 #include "menu/main/MenuRig.h"
+#include "text/TextFixtures.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/codec/GlyphCode.h"
 
@@ -305,6 +306,164 @@ TEST(DiscImport, ShowsTheCopysShareWhenItsStampMovesAndEndsWithTheDisc)
     rig.rig.frame();
     EXPECT_TRUE(rig.rig.top.done());
     EXPECT_TRUE(available);
+}
+
+/// A main Menu that renders its texts in the sample game's font, so that a text image shows which words it holds.
+void useSampleFont(MenuRig& rig, MenuRequest request = {})
+{
+    rig.parts.services.text.font = &sampleAssets().font;
+    rig.menu = std::make_unique<MainMenu>(rig.parts.services, request);
+    rig.menu->windowsOn = 1;
+}
+
+TEST(TwoChoicePanel, StandsItsSixTextsAtTheirPlacesOnThreeRowsOfItsTextImage)
+{
+    MenuRig rig;
+    useSampleFont(rig);
+    u8 result = 9;
+    rig.run(rig.menu->runTwoChoicePanel(kTexts, 1, 0, result));
+    ASSERT_TRUE(runUntilDone(rig, [&] { return rig.menu->windowOpening[2] != 0; }));
+    // Its window grows on the screen spun in, to a panel of 272 x 120 at (24, 52) that follows the transition.
+    EXPECT_EQ(rig.menu->transitionState, TransitionState::Idle);
+    EXPECT_EQ(rig.menu->transition.depth, 512);
+    EXPECT_EQ(rig.menu->shown[main_shown::kCursorLists], 1) << "the hand is not among the shown markers";
+    const MenuWindowTarget& window = rig.menu->windowTargets[2];
+    EXPECT_EQ((std::array<s32, 7>{window.x, window.y, window.width, window.height, window.followsTransition,
+                                  static_cast<s32>(window.layer), window.hasSideBar}),
+              (std::array<s32, 7>{24, 52, 272, 120, 1, 4, 0}));
+    ASSERT_TRUE(runUntilDone(rig, [&] { return rig.menu->twoChoiceShown != 0; }));
+    EXPECT_EQ(window.currentWidth, 272) << "the texts come before their window has grown";
+    // The title, the left and right labels, the three lines; two texts to a 13-pixel row of the image at (320, 128).
+    constexpr std::array<std::pair<s16, s16>, 6> kPlaces{
+        {{40, 64}, {60, 92}, {196, 92}, {40, 120}, {40, 134}, {40, 148}}};
+    for (size_t k = 0; k < kPlaces.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TextSprite& sprite = rig.menu->twoChoiceTexts[k];
+        const auto [x, y] = kPlaces[k];
+        const s32 width = sprite.width;
+        ASSERT_GT(width, 0);
+        const QuadCorners& corners = sprite.front.corners;
+        EXPECT_EQ((std::array<s32, 4>{corners[0].x, corners[0].y, corners[3].x, corners[3].y}),
+                  (std::array<s32, 4>{x - 160, y - 112, x + width - 160, y + 13 - 112}));
+        const s32 row = static_cast<s32>(k / 2);
+        const auto& vertices = sprite.front.vertices;
+        EXPECT_EQ((std::array<s32, 4>{vertices[0].u, vertices[0].v, vertices[3].u, vertices[3].v}),
+                  (std::array<s32, 4>{0, 128 + 13 * row, width, 141 + 13 * row}));
+        EXPECT_EQ(sprite.front.texturePage, 5);
+        // Palette x 0 for the first text of a row and 16 for the second, on row 465.
+        EXPECT_EQ(sprite.front.clut, 465 << 6 | (k % 2));
+        EXPECT_EQ(sprite.style, k % 2);
+        const VramImage image = rig.menu->vram.readImage(VramRect::of(320, static_cast<s16>(128 + 13 * row), 64, 13));
+        EXPECT_TRUE(std::ranges::any_of(image.pixels, [](u16 pixel) { return pixel != 0; }));
+    }
+}
+
+MenuScreen waitAFrame(MainMenu& menu)
+{
+    co_await menu.suspendUntilNextFrame();
+}
+
+/// The Disc 2 version prompt over a row that a test may change, with the Options pages or without them.
+struct LinesRig {
+    LinesRig(ModListEntry shown, bool options) : row(std::move(shown)), host(nullptr)
+    {
+        MenuServices& services = rig.parts.services;
+        services.discNumber = 2;
+        services.expansionEdited = 1;
+        services.activeExpansionRow = [this] { return std::optional(row); };
+        services.portHost = options ? &host : nullptr;
+        services.openOptions = [this](MainMenu& menu, bool lastPage) {
+            optionsPages.push_back(lastPage);
+            row = afterOptions;
+            return waitAFrame(menu);
+        };
+        rig.parts.game.setVariable(kStoryVariable, 249);
+        useSampleFont(rig, {.mode = main_mode::kDiscChangePrompt});
+        rig.run(rig.menu->runDisc2VersionPrompt());
+    }
+
+    bool asking()
+    {
+        return runUntilDone(rig, [&] { return rig.menu->twoChoiceShown != 0; });
+    }
+
+    /// Whether a row of the panel's image holds these two texts as the panel renders them.
+    testing::AssertionResult showsRow(s32 r, std::string_view first, std::string_view second)
+    {
+        MenuRig expected;
+        useSampleFont(expected);
+        TextSprite a, b;
+        expected.menu->renderOptionsTextPair(r, first, second, a, b);
+        const VramRect rect = VramRect::of(320, static_cast<s16>(128 + 13 * r), 64, 13);
+        if (rig.menu->vram.readImage(rect).pixels == expected.menu->vram.readImage(rect).pixels)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "row " << r << " does not show \"" << first << "\", \"" << second << '"';
+    }
+
+    ModListEntry row;
+    ModListEntry afterOptions{.folderName = "pebble", .name = "Pebble in the Well"};
+    std::vector<bool> optionsPages;
+    FetchingHost host;
+    MenuRig rig;
+};
+
+TEST(Disc2VersionPrompt, SaysWhatEachVersionPlaysAndNamesTheExpansionShortened)
+{
+    struct Case {
+        const char* folder;
+        const char* name;
+        bool options;
+        std::array<const char*, 3> extended;
+    };
+    const Case cases[] = {
+        {"", "Disc 2 examples", true, {"The narrated parts become", "playable: new scenes, places", "and battles."}},
+        {"quill", "Quillmark", true, {"Quillmark", "makes the narration playable.", "Press Menu to choose another."}},
+        {"quill", "Quillmark", false, {"Quillmark", "makes the narration playable.", ""}},
+        {"long", "Twenty-two characters!", false, {"Twenty-two characters!", "makes the narration playable.", ""}},
+        {"long", "Twenty-three characters", false, {"Twenty-three charact..", "makes the narration playable.", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinesRig prompt({.folderName = c.folder, .name = c.name}, c.options);
+        ASSERT_TRUE(prompt.asking());
+        EXPECT_TRUE(prompt.showsRow(0, "Which version of Disc 2?", "Original"));
+        EXPECT_TRUE(prompt.showsRow(1, "Extended", c.extended[0]));
+        EXPECT_TRUE(prompt.showsRow(2, c.extended[1], c.extended[2]));
+        prompt.rig.act(PadButton::Left);
+        EXPECT_TRUE(prompt.showsRow(1, "Extended", "Disc 2 as in the original,"));
+        EXPECT_TRUE(prompt.showsRow(2, "much of it told through", "narration."));
+    }
+}
+
+TEST(Disc2VersionPrompt, SquareOpensTheOptionsOnlyForANamedExpansionAndAsksAgainFromTheNewRow)
+{
+    // Without the Options pages, or for the unnamed examples, Square does nothing.
+    for (const auto& [folder, options] : {std::pair("quill", false), std::pair("", true)}) {
+        SCOPED_TRACE(folder);
+        LinesRig prompt({.folderName = folder, .name = "Quillmark"}, options);
+        ASSERT_TRUE(prompt.asking());
+        prompt.rig.act(PadButton::Square);
+        for (s32 frame = 0; frame < 10; ++frame)
+            prompt.rig.frame();
+        EXPECT_TRUE(prompt.optionsPages.empty());
+        EXPECT_FALSE(prompt.rig.top.done());
+    }
+
+    LinesRig prompt({.folderName = "quill", .name = "Quillmark"}, true);
+    ASSERT_TRUE(prompt.asking());
+    prompt.rig.act(PadButton::Left);
+    prompt.rig.act(PadButton::Square);
+    ASSERT_TRUE(runUntilDone(prompt.rig, [&] { return !prompt.optionsPages.empty(); }));
+    EXPECT_EQ(prompt.optionsPages, std::vector<bool>{true}) << "the Options open on the page of the mods";
+    // Asked again, of the expansion now in play, with the right label chosen.
+    ASSERT_TRUE(prompt.asking());
+    EXPECT_EQ(prompt.rig.menu->cornerMarkerShown[3], 1);
+    EXPECT_TRUE(prompt.showsRow(1, "Extended", "Pebble in the Well"));
+    prompt.rig.act(kConfirm);
+    EXPECT_TRUE(runUntilDone(
+        prompt.rig, [&] { return prompt.rig.top.done(); }, 20));
+    EXPECT_EQ(prompt.rig.parts.game.expansionMode, ExpansionMode::Expansion);
+    EXPECT_EQ(prompt.rig.parts.game.expansionName, "pebble");
 }
 
 } // namespace
