@@ -149,8 +149,13 @@ public:
 #endif
     }
 
+    /// A number of `bits` bits, lowest bit first: a distance's low bits, which are as hard to foresee as a literal's.
+    /// On x86-64 they are walked as a literal is; elsewhere, as with a distance's slot, the branches are quicker.
     u32 reverseTree(LzmaProbability* nodes, u32 bits)
     {
+#if defined(__x86_64__)
+        return walkReverseTree(nodes, bits);
+#else
         u32 value = 0;
         for (u32 i = 0, node = 1; i < bits; ++i) {
             const u32 next = bit(nodes[node]);
@@ -158,6 +163,7 @@ public:
             value |= next << i;
         }
         return value;
+#endif
     }
 
 private:
@@ -182,6 +188,26 @@ private:
         }
         *this = in;
         return node & ((1 << Bits) - 1);
+    }
+
+    u32 walkReverseTree(LzmaProbability* nodes, u32 bits)
+    {
+        RangeDecoder in = *this;
+        u32 value = 0;
+        u32 node = 1;
+        u32 chance = nodes[1].value;
+        for (u32 i = 0; i < bits; ++i) {
+            const bool last = i + 1 == bits;
+            const Decided bit =
+                in.decide(chance, last ? 0 : nodes[2 * node].value, last ? 0 : nodes[2 * node + 1].value);
+            update(nodes[node].value, chance, bit.zero);
+            node = 2 * node + 1 + bit.zero;
+            value |= (1 + bit.zero) << i;
+            chance = bit.nextChance;
+            in.normalize();
+        }
+        *this = in;
+        return value;
     }
 
     /// A node below 256 shows that the bits found no longer agree with the guide, and its children are the plain
