@@ -27,9 +27,12 @@ struct GamesFolder {
         dateFreshFiles(1h);
     }
 
+    /// As it is judged later on, when every file has settled: a file's status changes at once, and no one can date
+    /// that change back.
     std::optional<DiscFolderStamp> stamp() const
     {
-        return stampDiscFolder(folder / "games", knownDigestPaths(folder / "content", folder / "games"));
+        return stampDiscFolder(folder / "games", knownDigestPaths(folder / "content", folder / "games"),
+                               std::chrono::system_clock::now() + 1h);
     }
 
     /// As if the files written since the last call had been written that long ago.
@@ -45,6 +48,18 @@ struct GamesFolder {
     TemporaryFolder folder;
 };
 
+/// What a copy that keeps the original's time leaves: other bytes under the same name, size and time.
+void replaceKeepingTime(const TemporaryFolder& folder, const fs::path& name, std::string_view bytes, bool inPlace)
+{
+    const fs::file_time_type written = fs::last_write_time(folder / name);
+    const fs::path copy = inPlace ? folder / name : folder.write("copy", bytes);
+    if (inPlace)
+        folder.write(name, bytes);
+    fs::last_write_time(copy, written);
+    if (!inPlace)
+        fs::rename(copy, folder / name);
+}
+
 TEST(FolderStamps, ChangeWithEveryFileThatAScanReads)
 {
     const std::pair<const char*, std::function<void(const TemporaryFolder&)>> changes[] = {
@@ -55,16 +70,29 @@ TEST(FolderStamps, ChangeWithEveryFileThatAScanReads)
         {"a sheet's track outside the folder written again", [](auto& folder) { folder.write("music.bin", "MUSIC"); }},
         {"the shipped digests changed", [](auto& folder) { folder.write("content/KnownDigests.txt", "#"); }},
         {"digests put in the games folder", [](auto& folder) { folder.write("games/KnownGearSprites.txt", ""); }},
+        {"an image moved in over another, with its size and time",
+         [](auto& folder) { replaceKeepingTime(folder, "games/b.bin", "DISC", false); }},
+        {"an image copied over another, with its size and time",
+         [](auto& folder) { replaceKeepingTime(folder, "games/deep/b.bin", "DISC", true); }},
+        {"a sheet's track copied over, with its size and time",
+         [](auto& folder) { replaceKeepingTime(folder, "music.bin", "MUSIC", true); }},
+        {"the digests copied over, with their size and time",
+         [](auto& folder) { replaceKeepingTime(folder, "content/KnownDigests.txt", "", false); }},
+        {"an image that could not be read made readable",
+         [](auto& folder) { fs::permissions(folder / "games/b.bin", fs::perms::others_read, fs::perm_options::add); }},
     };
     for (const auto& [change, make] : changes) {
         SCOPED_TRACE(change);
         GamesFolder games;
+        fs::permissions(games.folder / "games/b.bin", fs::perms::others_read, fs::perm_options::remove);
         const std::optional<DiscFolderStamp> before = games.stamp();
         ASSERT_TRUE(before);
         EXPECT_EQ(games.stamp(), before);
         make(games.folder);
         games.dateFreshFiles(30min);
-        EXPECT_NE(games.stamp(), before);
+        const std::optional<DiscFolderStamp> after = games.stamp();
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, before);
     }
 }
 
@@ -76,8 +104,16 @@ TEST(FolderStamps, LeaveOutHiddenFilesAndAreNotTakenWhileAFileIsFresh)
     games.folder.write("games/.d.bin", "changed");
     EXPECT_EQ(games.stamp(), before);
 
+    const auto stampAt = [&](std::chrono::system_clock::time_point now) {
+        return stampDiscFolder(games.folder / "games",
+                               knownDigestPaths(games.folder / "content", games.folder / "games"), now);
+    };
+    // Dated back, the files still changed a moment ago; two seconds on, they have settled.
     games.folder.write("games/deep/b.bin", "disc");
-    EXPECT_EQ(games.stamp(), std::nullopt);
+    const auto written = std::chrono::system_clock::now();
+    EXPECT_EQ(stampDiscFolder(games.folder / "games", {}), std::nullopt);
+    EXPECT_EQ(stampAt(written + 1900ms), std::nullopt);
+    EXPECT_NE(stampAt(written + 2100ms), std::nullopt);
 }
 
 } // namespace

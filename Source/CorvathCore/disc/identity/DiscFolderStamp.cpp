@@ -4,8 +4,7 @@
 #include "disc/image/CueSheet.h"
 #include "disc/image/ImageFile.h"
 
-#include <algorithm>
-#include <chrono>
+#include <sys/stat.h>
 
 namespace corvath {
 namespace {
@@ -15,22 +14,29 @@ namespace fs = std::filesystem;
 /// Coarser than any file system's clock that a games folder is likely to be on: FAT keeps two seconds.
 constexpr auto kClockTick = std::chrono::seconds(2);
 
+s64 sinceEpoch(const timespec& time)
+{
+    return s64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+/// Follows a link, as the scan does.
 StampedFile stampFile(const fs::path& path)
 {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status))
+    struct stat about {};
+    if (::stat(path.c_str(), &about) != 0 || !S_ISREG(about.st_mode))
         return {path};
-    const std::uintmax_t size = fs::file_size(path, error);
-    const fs::file_time_type written = fs::last_write_time(path, error);
-    if (error)
-        return {path};
-    return {path, u64(size), written};
+    return {path,
+            u64(about.st_size),
+            u64(about.st_dev),
+            u64(about.st_ino),
+            sinceEpoch(about.st_mtim),
+            sinceEpoch(about.st_ctim)};
 }
 
 } // namespace
 
-std::optional<DiscFolderStamp> stampDiscFolder(const fs::path& folder, const std::vector<fs::path>& otherFiles)
+std::optional<DiscFolderStamp> stampDiscFolder(const fs::path& folder, const std::vector<fs::path>& otherFiles,
+                                               std::chrono::system_clock::time_point now)
 {
     std::vector<fs::path> paths = listFilesBelow(folder);
     const size_t listed = paths.size();
@@ -44,11 +50,12 @@ std::optional<DiscFolderStamp> stampDiscFolder(const fs::path& folder, const std
     }
     paths.insert(paths.end(), otherFiles.begin(), otherFiles.end());
 
-    const fs::file_time_type settled = fs::file_time_type::clock::now() - kClockTick;
+    const s64 settled =
+        std::chrono::duration_cast<std::chrono::nanoseconds>((now - kClockTick).time_since_epoch()).count();
     DiscFolderStamp stamp;
     for (const fs::path& path : paths) {
-        stamp.push_back(stampFile(path));
-        if (stamp.back().size && stamp.back().written >= settled)
+        const StampedFile& file = stamp.emplace_back(stampFile(path));
+        if (file.size && (file.written >= settled || file.changed >= settled))
             return std::nullopt;
     }
     return stamp;
