@@ -140,6 +140,31 @@ TEST(BattleSession, TheSoftResetButtonsEndTheBattleWithARestart)
     EXPECT_FALSE(g.session->restartAsked()) << "exactly those four";
 }
 
+/// The turn reads the frame's input only after a frame in which the show's main routine ran through, and every
+/// frame reads the pad anew: a press read while the show waits is gone by the time the turn goes on.
+TEST(BattleSession, APressReadWhileTheShowWaitsNeverReachesTheTurn)
+{
+    SessionFixture f(1);
+    f.session->finishTransition();
+    const auto ringWaits = [&] {
+        return f.k().turn.state == TurnStep::CommandTasks && f.k().input.tasks[0].state == 4;
+    };
+    for (int n = 0; n < 3000 && !ringWaits(); ++n)
+        f.frame();
+    ASSERT_TRUE(ringWaits());
+    ASSERT_EQ(f.k().input.menuKind, 1) << "the ring opens on the attack";
+
+    f.stage.showStep = 0;
+    f.tap(PadButton::Left);
+    f.stage.showStep = 1;
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.k().input.menuKind, 1) << "the press went while the show waited";
+
+    f.tap(PadButton::Left);
+    EXPECT_EQ(f.k().input.menuKind, 3) << "left of the attack is the guard";
+}
+
 TEST(BattleSession, ATurnDuringAnEnemyRequestAndAStoppedStageAreFaults)
 {
     SessionFixture f(1);

@@ -197,8 +197,12 @@ TEST_F(StageFixture, HudAndShowControlsForwardTheirValues)
     stage->showControl(4, 7);
     stage->showControl(5, 0);
     stage->showControl(2, 0);
-    EXPECT_THAT(stage->machine().colourFade.fade.target, ElementsAre(64, 64, 64));
-    EXPECT_EQ(stage->machine().colourFade.fade.totalFrames, 128);
+    // The end of a battle without events dims the whole stage: it subtracts 64 over 128 frames.
+    const ColourFade& dim = stage->machine().colourFade.fade;
+    EXPECT_THAT(dim.target, ElementsAre(64, 64, 64));
+    EXPECT_EQ(dim.totalFrames, 128);
+    EXPECT_EQ(dim.kind, 2);
+    EXPECT_EQ(dim.extra, 0);
     stage->setPaused(true);
     stage->setPaused(false);
     EXPECT_THAT(sound.calls,

@@ -36,6 +36,8 @@ public:
     bool showRunning = false;
     bool ready = true;
     bool stopped = false;
+    /// What the show's main routine answers: 0 while it waits.
+    u8 showStep = 1;
 
     u16 frameSlots(u16) override { return 0; }
     void messageText(u8, u8) override {}
@@ -68,7 +70,7 @@ public:
     void stepScreenWave() override {}
     s32 screenWaveValue() override { return 0; }
     bool isEvenFrame() override { return false; }
-    u8 stepShow() override { return 1; }
+    u8 stepShow() override { return showStep; }
     bool runShow() override { return true; }
     bool isReady() override { return ready; }
     void hudLayout(u8) override {}
