@@ -58,6 +58,21 @@ TEST(ProgramTables, TheLeastProgramReads)
     EXPECT_EQ(tables->cutscenes.scripts.first, (std::vector<u16>{0, 0}));
 }
 
+// Four records of 8 bytes, each holding one set-up value for gears 0, 1 and 2 in its first three words: gear k's four
+// values are word k of each record, and the records' fourth words are no gear's.
+TEST(ProgramTables, EachGearsSpriteSetUpIsOneWordOfEachOfTheFourRecords)
+{
+    Bytes program = leastProgram();
+    for (u16 record = 0; record < 4; ++record)
+        storeWords(program, 0x2B69C + 8 * record,
+                   {u16(100 * record + 1), u16(100 * record + 2), u16(100 * record + 3), 0xEEEE});
+    const Result<WorldMapProgramTables> tables = parseWorldMapProgramTables(program, DiscRelease::UsaDisc1);
+    ASSERT_OK(tables);
+    EXPECT_EQ(tables->gearSpriteSetup[0], (std::array<s16, 4>{1, 101, 201, 301}));
+    EXPECT_EQ(tables->gearSpriteSetup[1], (std::array<s16, 4>{2, 102, 202, 302}));
+    EXPECT_EQ(tables->gearSpriteSetup[2], (std::array<s16, 4>{3, 103, 203, 303}));
+}
+
 TEST(ProgramTables, TheEncounterStagesRunOnIntoTheSceneTable)
 {
     Bytes program = leastProgram();

@@ -553,6 +553,39 @@ TEST_F(RoutineFixture, AGearStartsUnderItsRiderOnLandAndHiddenAboard)
     }
 }
 
+// A gear's sprite takes its party slot's four set-up values (palette x and y, cell x and y) and scale 8192; it stands
+// (animation 0) under a rider and kneels parked (animation 3) where none rides it.
+TEST_F(RoutineFixture, EachGearsSpriteComposesWhereItsPartySlotsSetUpSaysAndStandsOrKneels)
+{
+    tables.gearSpriteSetup = {{{192, 704, 192, 512}, {208, 704, 0, 576}, {224, 704, 32, 576}}};
+    sample::SpriteArt art;
+    art.animations.assign(4, sample::SpriteAnimationArt::cycle({{1}}, 4));
+    art.paletteSets = {{0, 0x11}};
+    sample::IndexedPicture picture(8, 2);
+    picture.set(0, 0, 1);
+    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
+    for (s32 k = 0; k < 3; ++k)
+        state.partySprites[3 + k] = readSpriteFile(sample::writeSpriteFile(art)).value();
+    game.setParty({0, 1, 2});
+    state.travelMode = 2;
+    for (const bool rides : {true, false}) {
+        for (s32 k = 0; k < 3; ++k) {
+            state.setPartyMemberInGear(k, rides ? 1 : 0);
+            game.setBlockWord(static_cast<u32>(6490 + 6 * k), rides ? 0x400 : 0x800);
+            startGearTask(state, 4 + k, k);
+            const SpriteObject* sprite = state.taskSprite(state.tasks[4 + k]);
+            ASSERT_NE(sprite, nullptr) << k;
+            const SpriteScriptFile& view = sprite->view();
+            const auto& setup = tables.gearSpriteSetup[static_cast<size_t>(k)];
+            EXPECT_EQ((std::array<s32, 4>{view.paletteX, view.paletteY, view.cellAtX, view.cellAtY}),
+                      (std::array<s32, 4>{setup[0], setup[1], setup[2], setup[3]}))
+                << "gear " << k;
+            EXPECT_EQ(sprite->animation, rides ? 0 : 3) << "gear " << k;
+            EXPECT_EQ(sprite->scale, 8192) << "gear " << k;
+        }
+    }
+}
+
 TEST_F(RoutineFixture, AFollowerTakesTheTrailEntryItsLagBehindRoundTheRingOf32)
 {
     for (s32 e = 0; e < kTrailLength; ++e)

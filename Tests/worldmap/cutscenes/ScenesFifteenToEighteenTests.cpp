@@ -272,6 +272,37 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
     EXPECT_EQ(state.models[1].overrideColour[0], (std::array<u8, 3>{252, 126, 63}));
 }
 
+// Signal 2 stops the light where it stands and, while its override holds, picks the other blend for this frame's
+// parity; the signal is used up, so the next tick leaves the pick of the other parity alone.
+TEST_F(Scenes, SceneSixteensLightStopsOnSignalTwoAndPicksTheBlendOnlyUnderItsOverride)
+{
+    giveModels(3);
+    run(3, 135);
+    WorldMapModel& light = state.models[2];
+    EXPECT_EQ(light.override, 1);
+    EXPECT_EQ(light.overridePage, 38);
+    EXPECT_EQ(light.blink, 1);
+    task(3).signal = 1;
+    for (s32 tick = 0; tick < 10; ++tick)
+        run(3, 136);
+    state.frameParity = 1;
+    task(3).signal = 2;
+    run(3, 136);
+    EXPECT_EQ(task(3).signal, 0);
+    EXPECT_EQ(task(3).step, 0);
+    EXPECT_EQ(light.blinkPick, (std::array<u8, 2>{0, 1}));
+    state.frameParity = 0;
+    run(3, 136);
+    EXPECT_EQ(light.blinkPick, (std::array<u8, 2>{0, 1}));
+    EXPECT_EQ(task(3).moreWork[0], 10) << "the light brightens on after it stopped";
+
+    light.override = 2;
+    light.blinkPick = {0, 0};
+    task(3).signal = 2;
+    run(3, 136);
+    EXPECT_EQ(light.blinkPick, (std::array<u8, 2>{0, 0}));
+}
+
 TEST_F(Scenes, SceneSixteensCameraPullsBackToItsLimits)
 {
     run(2, 133);
