@@ -84,6 +84,36 @@ TEST(MoveInstructions, AnActorOfSpeedZeroCoversTheWayInOneStep)
     EXPECT_EQ(scene.player().wholePosition(), (LongVector{200, -402, 0}));
 }
 
+// A move marks the actor jumping and leaves it where it flew to, over the floor; a placement on the floor sets it down
+// and lands it, and one that cannot place it leaves it in the air as it was.
+TEST(MoveInstructions, LeaveTheActorInTheAirUntilAPlacementSetsItDown)
+{
+    const struct {
+        const char* lines;
+        LongVector place;
+        bool lands;
+    } cases[] = {
+        {"MoveTo 0 #200 #0 #-40\nMoveTo 1", {200, -40, 0}, false},
+        {"MoveTo 0 #200 #0 #-40\nMoveTo 1\nSetPosition #200 #0", {200, 0, 0}, true},
+        {"MoveTo 0 #200 #0 #-40\nMoveTo 1\nSetPositionLayer #120 #30 0", {120, 0, 30}, true},
+    };
+    for (const auto& [lines, place, lands] : cases) {
+        Scene scene(lines);
+        ASSERT_OK(scene.begin());
+        ASSERT_OK(scene.play());
+        EXPECT_EQ(scene.player().wholePosition(), place) << lines;
+        EXPECT_EQ(scene.player().flags.has(ActorFlag::Jumping), !lands) << lines;
+    }
+    Scene nowhere("SetPositionXYZ #100 #5 #-60\nSetPositionLayer #70 #80 3");
+    ASSERT_OK(nowhere.begin());
+    nowhere.state().links.notices = nullptr;
+    EXPECT_THAT(nowhere.runScripts().error(),
+                testing::EndsWith(describeFieldFault(nowhere.state(), FieldFault::NoSuchLayer, 3)));
+    EXPECT_TRUE(nowhere.player().flags.has(ActorFlag::Jumping));
+    EXPECT_TRUE(nowhere.player().flags.has(ActorFlag::OffFloor));
+    EXPECT_EQ(nowhere.player().wholePosition(), (LongVector{100, -60, 5}));
+}
+
 TEST(PlacementInstructions, HoldAnActorOffTheFloorUntilItIsPutBack)
 {
     const std::pair<const char*, LongVector> cases[] = {

@@ -251,7 +251,13 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
     run(3, 135);
     run(4, 137);
     EXPECT_EQ(state.models[2].y, -64 - 256);
-    EXPECT_EQ(state.models[0].transform.m[1][1], 28672);
+    // Seven times as tall, and as wide and deep as built.
+    for (const s32 pillar : {0, 1}) {
+        EXPECT_EQ(state.models[static_cast<size_t>(pillar)].transform.m,
+                  (std::array<MatrixRow, 3>{{{4096, 0, 0}, {0, 28672, 0}, {0, 0, 4096}}}))
+            << pillar;
+        EXPECT_EQ(state.models[static_cast<size_t>(pillar)].overridePage, 102) << pillar;
+    }
     task(3).signal = 1;
     task(4).signal = 1;
     for (s32 tick = 1; tick <= 255; ++tick) {

@@ -1,5 +1,5 @@
 // The task routines of cutscene scenes 8 and 11: a camera at the cutscene point that the player turns and tilts
-// until cross is pressed.
+// until circle is pressed.
 #include "worldmap/WorldMapState.h"
 #include "worldmap/cutscenes/CutsceneOperations.h"
 #include "worldmap/cutscenes/CutsceneSceneRoutines.h"
