@@ -248,9 +248,18 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
 {
     giveModels(3);
     placePoint(1000, -64, 2000);
+    for (WorldMapModel& model : state.models) {
+        model.overrideClut = 0x1234;
+        model.overrideClutUsed = 0x5601;
+    }
     run(3, 135);
     run(4, 137);
     EXPECT_EQ(state.models[2].y, -64 - 256);
+    // The light's own palette words, and the low bytes of the pillars' override palette words, are cleared.
+    EXPECT_EQ(state.models[2].overrideClut, 0);
+    EXPECT_EQ(state.models[2].overrideClutUsed, 0);
+    EXPECT_EQ(state.models[1].overrideClut, 0x1200);
+    EXPECT_EQ(state.models[1].overrideClutUsed, 0x5600);
     // Seven times as tall, and as wide and deep as built.
     for (const s32 pillar : {0, 1}) {
         EXPECT_EQ(state.models[static_cast<size_t>(pillar)].transform.m,
