@@ -91,12 +91,12 @@ TEST_F(Hemmed, SouthOfTheWellsCornerTheWayOnToTheStairIsOpen)
 TEST_F(Hemmed, AtTheNorthWallBesideTheTerracesLedgeTheWaysDownAndWestAreOpen)
 {
     // The ledge runs north from z 240 at x 160. The party comes up between the shopkeeper and the well, east below the
-    // cottage's door and above the child, and up to the wall by the ledge.
+    // cottage's door, short of its threshold, and above the child, and up to the wall by the ledge.
     ASSERT_TRUE(walkTo(game, -100, -200));
     ASSERT_TRUE(walkTo(game, -100, 100));
     ASSERT_TRUE(walkTo(game, -116, 100, 4));
-    ASSERT_TRUE(walkTo(game, -116, 340, 4));
-    ASSERT_TRUE(walkTo(game, 140, 340));
+    ASSERT_TRUE(walkTo(game, -116, 280, 4));
+    ASSERT_TRUE(walkTo(game, 140, 280));
     game.hold(Up, 1);
     game.hold(Right, 1);
     ASSERT_GT(leaderOf(game).z(), 380) << "the hero does not come up to the wall";
@@ -197,11 +197,11 @@ TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
 }
 
 // Out of the cottage the party stands a step below its door, and a player walks it east below the door toward the
-// terrace's stair, on the way-in's row or a step or two further down, and past the child.
+// terrace's stair, on the way-in's row or a step further down, and past the child.
 TEST(Square, OutOfTheCottageTheWayEastBelowItsDoorIsOpenPastTheChild)
 {
-    // The cottage's way out leaves the party at z 320, west of the child.
-    for (const s32 row : {320, 290, 262}) {
+    // The cottage's way out leaves the party at z 290, west of the child.
+    for (const s32 row : {290, 262}) {
         SCOPED_TRACE(row);
         Playthrough one{{.window = false}};
         one.start();

@@ -565,6 +565,42 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
     }
 }
 
+// The camera looks down over the hero's back, so that walking up to the square's north door the hero stands in its
+// frame on screen from z 300, some 90 short of the wall. A player who walks him up to it in short steps and stops him
+// there takes him to be in the doorway: he goes in. Coming out of the cottage he stands in front of the door, clear of
+// its frame, and stays on the square.
+TEST(Doorways, TheSquaresNorthDoorTakesInAHeroWhoStopsInItsFrameAndLetsOneComeOutStayOut)
+{
+    constexpr s32 kInTheFrameFrom = 300;
+    Playthrough game({.window = false});
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    game.tap(Left);
+    game.runSeconds(1.5);
+    // Up the square's east side, clear of the well and the guardian, and across south of the child.
+    ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
+    ASSERT_TRUE(walkTo(game, 320, 120, 8));
+    ASSERT_TRUE(walkTo(game, -60, 120, 4));
+    const auto onTheSquare = [&] { return fieldOf(game).map.mapNumber12 == sample::kSquareMap; };
+    for (const auto& [from, milliseconds] : {std::pair{250, 120}, {262, 80}}) {
+        SCOPED_TRACE(concat("taps of ", milliseconds, " ms from z ", from));
+        ASSERT_TRUE(walkTo(game, -60, from, 4));
+        for (int step = 0; step < 20 && onTheSquare(); ++step) {
+            game.hold(Up, milliseconds / 1000.0);
+            game.runSeconds(0.5);
+            if (onTheSquare()) {
+                EXPECT_LT(leaderOf(game).z(), kInTheFrameFrom) << "he stands in the door's frame, and is not let in";
+            }
+        }
+        ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kCottageMap);
+        game.runSeconds(1);
+        ASSERT_TRUE(walkInto(game, Down, sample::kSquareMap));
+        game.runSeconds(2);
+        ASSERT_TRUE(onTheSquare()) << "coming out, he is taken straight back in";
+        EXPECT_LT(leaderOf(game).z(), kInTheFrameFrom) << "he comes out in the door's frame";
+    }
+}
+
 // The camera looks down over the hero's back: walking up to a door in a north wall, his head covers the door's foot
 // while his feet are still well short of the wall, and a player who sees him there, facing it, presses Cross. Turned
 // away from it, Cross leaves him where he is. The cottage's garden door has the keeper's table beside its way: a hero

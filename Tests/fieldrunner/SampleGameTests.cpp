@@ -102,7 +102,7 @@ TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)
     EXPECT_EQ(field.leader().z(), -50);
 
     ASSERT_OK(walkUntilMap(sample::kSquareMap, PadButton::Down));
-    EXPECT_NEAR(field.leader().z(), 320, 8);
+    EXPECT_NEAR(field.leader().z(), 290, 8);
 }
 
 TEST_F(SampleGame, NoOrdinaryKeyTakesThePartyOffTheSquare)

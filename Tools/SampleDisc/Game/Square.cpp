@@ -178,14 +178,22 @@ std::string meadowGateScripts()
 constexpr FigureLook kShopkeeperLook{.hair = 0x584028, .coat = 0x385C88, .trim = 0xE8C060, .legs = 0x403830};
 constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
 constexpr MapPoint kCottageDoorPlace{-60, 0, 392};
-/// Out of the cottage the party stands a step below its door.
-constexpr s16 kFromTheCottageZ = 320;
+/// The camera looks down over the hero's back, so that his figure stands in the door's frame on screen from some 90
+/// short of the wall: the door's threshold reaches out that far, up to 16 beyond its box, and walking in there takes
+/// him through.
+constexpr s16 kInTheCottageDoorsFrame = 300;
+constexpr s16 kCottageThresholdHalfDepth = kCottageDoorPlace.z - 16 - kInTheCottageDoorsFrame;
+static_assert(kCottageThresholdHalfDepth % 2 == 0, "a box's sizes are given in halves");
+/// Out of the cottage the party stands in front of its door, clear of its frame on screen, and far enough short of
+/// the threshold's reach that it does not take him straight back in.
+constexpr s16 kFromTheCottageZ = 290;
+static_assert(kInTheCottageDoorsFrame - kFromTheCottageZ >= kFigureRadius / 2);
 /// The child stands west of the way down below the terrace's ledge, so that his body leaves the ground there open,
 /// three bodies and more clear of the well's corner; far enough below the cottage's door that a party come out of it
-/// walks east below the door on its row and two steps further down past him; and a little south of the middle of the
+/// walks east below the door on its row and a step further down past him; and a little south of the middle of the
 /// floor's tile under him (160 to 240), which is drawn over his shadow where he stands at its middle or north of it.
 constexpr MapPoint kChildPlace{80, 0, 194}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
-static_assert(kFromTheCottageZ - (kChildPlace.z + kTalkerHalfDepth) >= 4 * kFigureRadius);
+static_assert(kFromTheCottageZ - (kChildPlace.z + kTalkerHalfDepth) >= 2 * kFigureRadius);
 static_assert(kChildPlace.z > 160 && kChildPlace.z < (160 + 240) / 2);
 
 std::string shopkeeperScripts()
@@ -274,7 +282,8 @@ closed:
     ShowFieldHud
     End
 )",
-                    doorwayScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")), scriptOf(Guardian, 0), R"(
+                    doorwayScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0"), kCottageThresholdHalfDepth),
+                    scriptOf(Guardian, 0), R"(
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
