@@ -582,7 +582,49 @@ TEST_F(RoutineFixture, EachGearsSpriteComposesWhereItsPartySlotsSetUpSaysAndStan
                 << "gear " << k;
             EXPECT_EQ(sprite->animation, rides ? 0 : 3) << "gear " << k;
             EXPECT_EQ(sprite->scale, 8192) << "gear " << k;
+            EXPECT_EQ(state.tasks[4 + k].hidden, 0) << "gear " << k;
         }
+    }
+    // Parked on the world map it kneels at its own place; not parked there it is made kneeling but unseen at 0, and
+    // a member without a gear has none. Making one slot's sprite leaves the others' in place.
+    game.setBlockWord(6492, 300);
+    game.setBlockWord(6494, 400);
+    startGearTask(state, 4, 0);
+    EXPECT_EQ(state.tasks[4].position[0], 300 << 12);
+    EXPECT_EQ(state.tasks[4].position[2], 400 << 12);
+    game.setBlockWord(6490, 0);
+    state.tasks[4].position = {1, 2, 3, 0};
+    EXPECT_EQ(startGearTask(state, 4, 0), kRun);
+    EXPECT_EQ(state.tasks[4].hidden, 1);
+    EXPECT_EQ(state.tasks[4].position, WorldPosition{});
+    EXPECT_EQ(state.taskAnimation(state.tasks[4]), 3);
+    for (const s32 slot : {5, 6})
+        EXPECT_NE(state.taskSprite(state.tasks[slot]), nullptr) << slot;
+    game.setGearOfCharacter(0, 255);
+    EXPECT_EQ(startGearTask(state, 4, 0), kSleep);
+    EXPECT_EQ(state.tasks[4].hidden, 1);
+}
+
+// The members walk in the set-up (256 + 16k, 480, 320 + 16k, 256) at scale 6144, standing to begin with.
+TEST_F(RoutineFixture, EachMembersSpriteComposesWhereItsPartySlotsSetUpSays)
+{
+    sample::SpriteArt art;
+    art.animations.assign(2, sample::SpriteAnimationArt::cycle({{1}}, 4));
+    art.paletteSets = {{0, 0x11}};
+    sample::IndexedPicture picture(8, 2);
+    picture.set(0, 0, 1);
+    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
+    for (s32 k = 0; k < 3; ++k) {
+        state.partySprites[static_cast<size_t>(k)] = readSpriteFile(sample::writeSpriteFile(art)).value();
+        party::makeMemberSprite(state, 1 + k, k);
+        const SpriteObject* sprite = state.taskSprite(state.tasks[1 + k]);
+        ASSERT_NE(sprite, nullptr) << k;
+        const SpriteScriptFile& view = sprite->view();
+        EXPECT_EQ((std::array<s32, 4>{view.paletteX, view.paletteY, view.cellAtX, view.cellAtY}),
+                  (std::array<s32, 4>{256 + 16 * k, 480, 320 + 16 * k, 256}))
+            << "member " << k;
+        EXPECT_EQ(sprite->animation, 0) << k;
+        EXPECT_EQ(sprite->scale, 6144) << k;
     }
 }
 
