@@ -64,18 +64,22 @@ TEST(Audio, ADeviceOpenedAheadIsPulledFromTheFirstStartOnAndAFailureWaitsForIt)
     const ScopedVariable delay("SDL_DISKAUDIODELAY", "5");
     const std::unique_ptr<AudioOutput> output = makeSystemAudioOutput();
     std::thread([&] { output->openAhead(); }).join();
-    // Neither pausing nor stopping before the first start touches the device; a device opened again would find no
-    // driver now.
+    // Neither pausing nor stopping before the first start touches the device, which would have no source to pull
+    // from; a device opened again would find no driver now.
     output->setPaused(false);
+    std::this_thread::sleep_for(30ms);
     output->setPaused(true);
     output->stop();
     driver.emplace("SDL_AUDIODRIVER", "absent");
 
     std::atomic<int> made = 0;
-    const Expected<AudioLatency> latency = output->start([&](std::span<std::int16_t> samples) {
-        std::ranges::fill(samples, 1);
-        made += int(samples.size());
-    });
+    auto source = std::make_shared<int>();
+    const std::weak_ptr<int> sourceLives = source;
+    const Expected<AudioLatency> latency =
+        output->start([&, source = std::move(source)](std::span<std::int16_t> samples) {
+            std::ranges::fill(samples, 1);
+            made += int(samples.size());
+        });
     ASSERT_TRUE(latency) << latency.error();
     EXPECT_EQ(latency->bufferFrames, 512);
     std::this_thread::sleep_for(30ms);
@@ -84,10 +88,14 @@ TEST(Audio, ADeviceOpenedAheadIsPulledFromTheFirstStartOnAndAFailureWaitsForIt)
     while (made < 2048)
         std::this_thread::sleep_for(1ms);
     output->stop();
+    EXPECT_TRUE(sourceLives.expired());
+    const int madeAtStop = made;
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(made, madeAtStop);
     EXPECT_FALSE(output->start([](auto) {}));
 
     const std::unique_ptr<AudioOutput> silent = makeSystemAudioOutput();
-    silent->openAhead();
+    std::thread([&] { silent->openAhead(); }).join();
     silent->stop();
     EXPECT_THAT(silent->start([](auto) {}).error(), testing::StartsWith("there is no audio device"));
 }

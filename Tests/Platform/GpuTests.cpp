@@ -296,8 +296,6 @@ std::set<std::string> loadedLibraries()
     return names;
 }
 
-// A process that opens one window after another, as the tests do, keeps the driver that the first one loaded: its
-// threads may still be running its code when the last window closes.
 TEST(Windows, RunWorkAlongsideTheirMakingOnAThreadThatHasEndedWhenTheyOpen)
 {
     const OffscreenVideo video;
@@ -313,6 +311,8 @@ TEST(Windows, RunWorkAlongsideTheirMakingOnAThreadThatHasEndedWhenTheyOpen)
     EXPECT_NE(worker, std::this_thread::get_id());
 }
 
+// A process that opens one window after another, as the tests do, keeps the driver that the first one loaded: its
+// threads may still be running its code when the last window closes.
 TEST(Windows, TheGraphicsDriverStaysLoadedAfterTheLastWindowCloses)
 {
     const OffscreenVideo video;
