@@ -572,6 +572,7 @@ TEST_F(RoutineFixture, EachGearsSpriteComposesWhereItsPartySlotsSetUpSaysAndStan
         for (s32 k = 0; k < 3; ++k) {
             state.setPartyMemberInGear(k, rides ? 1 : 0);
             game.setBlockWord(static_cast<u32>(6490 + 6 * k), rides ? 0x400 : 0x800);
+            state.tasks[4 + k].hidden = 1;
             startGearTask(state, 4 + k, k);
             const SpriteObject* sprite = state.taskSprite(state.tasks[4 + k]);
             ASSERT_NE(sprite, nullptr) << k;
