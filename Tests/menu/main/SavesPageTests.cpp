@@ -55,12 +55,12 @@ struct SavesRig {
 
     MainMenu& menu() { return *rig.menu; }
 
-    /// Writes the running game into folder slot `slot`, as another session would have.
-    void saveGameTo(u32 slot, u32 money)
+    /// Writes the running game into folder slot `slot`, as another session would have; `disc` is the disc index.
+    void saveGameTo(u32 slot, u32 money, u16 disc = 0)
     {
         rig.parts.game.setMoney(money);
         const SaveData save =
-            saveDataFromGameState(rig.parts.game, {static_cast<u8>(slot % 15), 0}, names, 0x16, std::nullopt);
+            saveDataFromGameState(rig.parts.game, {static_cast<u8>(slot % 15), disc}, names, 0x16, std::nullopt);
         ASSERT_FALSE(folder.writeSlotFile(slot, save.bytes).failed());
     }
 
@@ -685,6 +685,40 @@ TEST(SavePrompts, ModeSixSavesForTheSecondDiscAndThenAsksForIt)
     EXPECT_EQ(saves.menu().saveStaysOpen, 0);
     EXPECT_EQ(saves.rig.programRequest.discIndex, 1);
     EXPECT_EQ(saves.menu().services.discNumber, 2u);
+}
+
+TEST(SavePrompts, AFieldMenuLoadAsksWhichDisc2WithNoHandLeftButTheQuestionsOwn)
+{
+    SavesRig saves({.mode = 0, .parameter = 0});
+    GameState& game = saves.rig.parts.game;
+    game.setVariable(kStoryVariable, 249);
+    saves.saveGameTo(0, 10, 1);
+    MenuServices& services = saves.menu().services;
+    services.discNumber = 2;
+    services.expansionEdited = 1;
+    services.activeExpansionRow = [] { return ModListEntry{.folderName = "quillmark", .name = "The Quillmark"}; };
+    saves.rig.run(saves.menu().start());
+    saves.menu().listCursor = 1;
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().lastDrawnCursor == 1; }));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().twoChoiceShown != 0; }));
+    ASSERT_EQ(saves.menu().saveLoaded, 1);
+    // The ended list's labels still show through the panel; of the hands only the panel's own, on its right label.
+    EXPECT_EQ(saves.menu().shown[3], 1);
+    EXPECT_EQ(saves.menu().shown[4], 0) << "the saves page's command cursor";
+    EXPECT_EQ(saves.menu().shown[main_shown::kListCursor0], 0);
+    EXPECT_EQ(saves.menu().shown[main_shown::kListCursor1], 0);
+    EXPECT_EQ(saves.menu().shown[main_shown::kCursorLists], 1);
+    EXPECT_EQ(saves.menu().cornerMarkerShown, (std::array<u8, 4>{0, 0, 0, 1}));
+    saves.rig.act(kConfirm);
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    EXPECT_EQ(game.expansionMode, ExpansionMode::Expansion);
 }
 
 } // namespace

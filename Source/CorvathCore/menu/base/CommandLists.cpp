@@ -87,6 +87,11 @@ void MenuModule::hideCommandLists()
     shown[kLabelsSlot] = shown[kCursorSlot] = 0;
 }
 
+void MenuModule::hideCommandCursor()
+{
+    shown[kCursorSlot] = 0;
+}
+
 void MenuModule::queueCursorSprites()
 {
     if (highlight.command != gpu::kEmpty)

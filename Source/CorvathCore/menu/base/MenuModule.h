@@ -192,6 +192,8 @@ public:
     void moveCommandCursor(s32 entry);
     void drawCommandPage(s32 page);
     void hideCommandLists();
+    /// Hides the cursor and leaves the labels shown.
+    void hideCommandCursor();
     void queueCursorSprites();
     void queueSpriteListPair(SpriteListPair& pair, bool refresh);
     MenuScreen startCommandListReveal(std::span<const CommandEntry> entries);

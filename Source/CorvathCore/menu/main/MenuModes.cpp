@@ -15,6 +15,10 @@ MenuScreen MainMenu::runMenuMode()
     case main_mode::kInPlay:
         co_await runMenuOpening();
         co_await runMainCommandList();
+        // The dispatcher shows the list's cursor again as it tidies up, but after a load the list has ended: left
+        // shown, the hand would stay where the saves page had it, pointing at nothing under the questions that follow.
+        if (saveLoaded)
+            hideCommandCursor();
         if (saveLoaded && game && services.discNumber != u32{game->byte6612()} + 1)
             co_await runWantedDiscCheck();
         break;
