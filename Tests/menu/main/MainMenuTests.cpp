@@ -270,6 +270,27 @@ TEST(MainMenuTest, StartListIdlesOutAfter601FramesOnTheFirstDiscOnly)
     }
 }
 
+TEST(MainMenuTest, StartListDoesNotIdleOutUnderACommandsScreenAndCountsAfreshAfterIt)
+{
+    MenuRig rig({.mode = main_mode::kStartScreen});
+    rig.menu->services.discNumber = 1;
+    rig.menu->prepare();
+    rig.run(rig.menu->runStartCommandList());
+    while (rig.menu->idleFrameCounter > 1 || rig.menu->lastDrawnCursor != rig.menu->listCursor)
+        rig.frame();
+    // With three entries the first is command 7, which without the Options pages is the sound setting.
+    rig.act(PadButton::Down);
+    rig.act(PadButton::Cross);
+    ASSERT_EQ(rig.menu->commandRunning, 1);
+    for (s32 f = 0; f < 700; ++f)
+        rig.frame();
+    ASSERT_FALSE(rig.top.done()) << "the list idled out under the screen";
+    rig.act(PadButton::Circle);
+    ASSERT_EQ(rig.menu->commandRunning, 0);
+    EXPECT_EQ(rig.framesUntilDone(700), 601);
+    EXPECT_EQ(rig.parts.game.entryMode, EntryMode::AtStart);
+}
+
 TEST(MainMenuTest, StartListWithQuitFirstMovesThroughItsCommands)
 {
     MenuRig rig({.mode = main_mode::kStartScreen});
