@@ -72,6 +72,26 @@ TEST(MoveInstructions, FlyAtAnEvenStep)
     }
 }
 
+// A move over the floor faces the actor its way, the negated arctangent of its step as 16 bits; one straight up or
+// down leaves its facing alone.
+TEST(MoveInstructions, FaceTheWayOnlyWhenTheyCrossTheFloor)
+{
+    constexpr u16 kStartFacing = 1234 | 0x8000;
+    const std::pair<const char*, u16> cases[] = {
+        {"MoveTo 0 #200 #0 #-402\nMoveTo 1", kStartFacing},
+        {"MoveTo 0 #300 #0 #0\nMoveTo 1", 0},
+        {"MoveTo 0 #200 #100 #0\nMoveTo 1", static_cast<u16>(-1024)},
+    };
+    for (const auto& [lines, facing] : cases) {
+        Scene scene(lines);
+        ASSERT_OK(scene.begin());
+        scene.player().setDirection(kStartFacing);
+        ASSERT_OK(scene.runScripts(1));
+        EXPECT_EQ(scene.player().requestedDirection, facing) << lines;
+        EXPECT_EQ(scene.player().facing, facing) << lines;
+    }
+}
+
 TEST(MoveInstructions, AnActorOfSpeedZeroCoversTheWayInOneStep)
 {
     // Its frames are the unsigned quotient's all ones, so it moves 65,535 units a tick.
