@@ -4,6 +4,7 @@
 #include "gears/model/ModelParts.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace corvath::test {
 namespace {
@@ -177,7 +178,17 @@ TEST_F(FrameDriver, TheMenuButtonFadesOutAndBack)
     ASSERT_OK(field.step(1, kMenuKey));
     framesUntil(MenuFadeOut);
     EXPECT_EQ(runner().frameLength(), 1);
-    EXPECT_EQ(framesUntil(WaitingForHost), 32);
+    // The fade's level counts up a step a frame, 0 to 31, and the Menu is asked for on the 32nd frame.
+    std::vector<int> levels;
+    while (runner().frameState == MenuFadeOut && levels.size() < 40) {
+        ASSERT_OK(field.step());
+        EXPECT_TRUE(field.state().vramRequests.menuFade.shown);
+        levels.push_back(field.state().vramRequests.menuFade.level);
+    }
+    std::vector<int> counted(32);
+    std::iota(counted.begin(), counted.end(), 0);
+    EXPECT_EQ(levels, counted);
+    EXPECT_EQ(runner().frameState, WaitingForHost);
     const MenuOrder order = runner().request.menu;
     EXPECT_EQ(std::tuple(order.mode, order.parameter, order.byPlayersButton), std::tuple(0, 3, true));
 

@@ -1,6 +1,8 @@
+#include "field/state/FieldState.h"
 #include "field/state/FieldVramRequests.h"
 #include "fielddraw/FieldDrawingTables.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/screen/FieldScreenLayer.h"
 #include "fielddraw/screen/OverlayQuads.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,36 @@ void expectCorners(const ScreenQuad& quad, Corners expected)
     EXPECT_FLOAT_EQ(corners.top, expected.top);
     EXPECT_FLOAT_EQ(corners.right, expected.right);
     EXPECT_FLOAT_EQ(corners.bottom, expected.bottom);
+}
+
+// The fade before the Menu darkens the whole screen, however wide, by four times its level: at its last level, 31,
+// a channel loses 124.
+TEST(FieldScreenLayer, TheMenuFadeSubtractsFourTimesItsLevelEverywhere)
+{
+    FieldState state;
+    const FieldDrawingTables tables;
+    FieldScreenLayer layer;
+    const auto menuFades = [&] {
+        FieldFrameRecord record;
+        layer.buildFieldScreenFrame(state, tables, FramePhase::MenuFade, false, record);
+        std::vector<ScreenQuad> fades;
+        for (const ScreenQuad& quad : record.screenQuads)
+            if (quad.key == kMenuFadeKey)
+                fades.push_back(quad);
+        return fades;
+    };
+    EXPECT_TRUE(menuFades().empty());
+
+    state.vramRequests.menuFade = {.shown = true, .level = 31};
+    const std::vector<ScreenQuad> fades = menuFades();
+    ASSERT_EQ(fades.size(), 1u);
+    const ScreenQuad& fade = fades[0];
+    for (const ScreenVertex& corner : fade.vertices)
+        EXPECT_EQ(corner.colour, Rgb::grey(124));
+    EXPECT_EQ(fade.blendMode, BlendMode::Subtract);
+    EXPECT_NE(fade.semiTransparent, SemiTransparency::Opaque);
+    EXPECT_FALSE(fade.texture);
+    expectCorners(fade, {-8192, -8192, -8192 + 16704, -8192 + 16608});
 }
 
 // The paused frame's picture stands 136 right and 100 down of its place, in the display page of the tick.
