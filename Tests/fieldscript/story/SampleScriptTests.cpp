@@ -6,7 +6,10 @@
 #include "field/map/MapArchive.h"
 #include "fieldscript/text/Assembler.h"
 #include "fieldscript/text/Disassembler.h"
+#include "kernel/pad/PadButtons.h"
+#include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
+#include "text/font/MessageFont.h"
 #include "text/tables/MessageTable.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +59,24 @@ TEST(SampleMessages, NameNoFaceButtonInPlainWords)
         }
     }
     EXPECT_THAT(maps, testing::Contains(static_cast<u32>(sample::kLookoutMap)));
+}
+
+// The watchman lends his glass with one face button in his words: the one that puts the glass down again, which in
+// the programs' order of the pad's bits is 0x0040.
+TEST(SampleMessages, TheWatchmanNamesTheButtonThatPutsTheGlassDown)
+{
+    constexpr u16 kPutsTheGlassDown = 0x0040;
+    sample::DiscBuilder builder;
+    sample::addSampleGame(builder);
+    const sample::OpenedDisc disc = builder.open();
+    const MapArchive lookout = readFieldMap(disc.image, disc.index, sample::kLookoutMap).value();
+    const MessageEntry lends = listMessageEntries(parseMessageTable(lookout.messageBytes).value()).at(0);
+    std::vector<u16> named;
+    for (const GlyphCode code : listGlyphCodes(lends.text))
+        for (const FaceButtonPicture& button : kFaceButtonPictures)
+            if (button.glyph == code)
+                named.push_back(toGameOrder(PadButtons::fromBits(u16(1u << button.button))).bits());
+    EXPECT_EQ(named, std::vector<u16>{kPutsTheGlassDown}) << decodeGameText(lends.text);
 }
 
 } // namespace corvath::test
