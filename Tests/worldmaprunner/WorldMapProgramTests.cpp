@@ -439,6 +439,13 @@ TEST_F(WorldMapProgramFixture, TheMenuOpensThroughTheFactoryAndItsEndFadesBackNi
     const std::unique_ptr<WorldMapProgram> program = running();
     program->runner().state->menuRequest = 1;
     ASSERT_OK(frame(*program));
+    // The Menu is opened with its mode, the byte after it and its parameter set afresh, and the state's entry mode
+    // cleared for it; the entry mode comes back when the Menu ends without a load.
+    ProgramRequest& request = game.kernel->request;
+    request.menuMode = 7;
+    request.arenaToField = true;
+    request.menuParameter = 9;
+    state.entryMode = EntryMode::AtStart;
     for (s32 i = 0; i < WorldMapProgram::kToMenuFrames; ++i)
         ASSERT_OK(frame(*program));
     ASSERT_EQ(menus.created, 1);
@@ -446,6 +453,8 @@ TEST_F(WorldMapProgramFixture, TheMenuOpensThroughTheFactoryAndItsEndFadesBackNi
     EXPECT_EQ(menus.order.mode, 0);
     EXPECT_EQ(menus.order.parameter, 1);
     EXPECT_TRUE(menus.order.byPlayersButton);
+    EXPECT_EQ(std::tuple(request.menuMode, request.arenaToField, request.menuParameter), std::tuple(0, false, 1));
+    EXPECT_EQ(state.entryMode, EntryMode::Ordinary);
 
     // The Menu's three frames, the last of which ends it.
     for (s32 i = 0; i < 3; ++i) {
@@ -454,6 +463,7 @@ TEST_F(WorldMapProgramFixture, TheMenuOpensThroughTheFactoryAndItsEndFadesBackNi
         EXPECT_EQ(program->fade().level, -1);
     }
     EXPECT_EQ(program->state(), WorldMapProgramState::FadingFromMenu);
+    EXPECT_EQ(state.entryMode, EntryMode::AtStart);
     std::vector<s32> levels;
     for (s32 i = 0; i < 19; ++i) {
         EXPECT_EQ(program->state(), WorldMapProgramState::FadingFromMenu) << i;
