@@ -114,6 +114,16 @@ TEST(FrameInput, StartPausesAndAMissingPadHolds)
     EXPECT_THAT(f.stage.pauses, ::testing::ElementsAre(true, false, true, false));
 }
 
+TEST(FrameInput, StartPausesTheMessagesAtOnceButTheTurnsOnlyOnceTheStageIsReady)
+{
+    for (const u8 mode : {0, 1, 2}) {
+        InputFixture f(mode);
+        f.stage.ready = false;
+        f.tap(PadButton::Start);
+        EXPECT_EQ(f.frame(), mode != 0) << "paused in mode " << u32{mode};
+    }
+}
+
 TEST(FrameInput, MessagesWaitForTheConfirmButton)
 {
     InputFixture f(0);
