@@ -48,6 +48,10 @@ TEST(FrameInput, TheTurnsTakeTheFirstPressOfASample)
     InputFixture f(1);
     EXPECT_TRUE(f.frame());
     EXPECT_EQ(f.kernel.input.inputCode, MenuInput::None) << "no press";
+    f.hold({});
+    f.tap(PadButton::Circle);
+    EXPECT_TRUE(f.frame());
+    EXPECT_EQ(f.kernel.input.inputCode, MenuInput::Circle) << "a sample without a press is passed over";
     f.kernel.input.inputBlocked = 1;
     f.tap(PadButton::Circle);
     EXPECT_TRUE(f.frame());
