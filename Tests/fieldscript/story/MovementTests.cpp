@@ -92,6 +92,34 @@ TEST(MoveInstructions, FaceTheWayOnlyWhenTheyCrossTheFloor)
     }
 }
 
+// A move of 402 units in 100 steps flies 263,454 / 65,536 of a unit a step and lands on its target with the 72 it
+// fell short by as its last velocity. It shows the walk while it flies and the idle animation once it lands, or the
+// animation a script asks for, and none at all under the animation lock.
+TEST(MoveInstructions, LandOnTheTargetWithTheLastCorrectionAndShowTheirAnimations)
+{
+    Scene scene("MoveTo 0 #200 #0 #-402\nMoveTo 1");
+    ASSERT_OK(scene.begin());
+    scene.player().idleAnimation = 4;
+    ASSERT_OK(scene.runScripts(1));
+    EXPECT_EQ(scene.player().velocity, (LongVector{0, -263454, 0}));
+    EXPECT_EQ(scene.player().currentAnimation, 1);
+    ASSERT_OK(scene.play());
+    EXPECT_EQ(scene.player().velocity, (LongVector{0, -72, 0}));
+    EXPECT_EQ(scene.player().position.y, -402 << 16);
+    EXPECT_EQ(scene.player().currentAnimation, 4);
+
+    Scene asked("MoveTo 0 #300 #0 #0\nMoveTo 1"), locked("MoveTo 0 #300 #0 #0\nMoveTo 1");
+    ASSERT_OK(asked.begin());
+    ASSERT_OK(locked.begin());
+    asked.player().scriptAnimation = 5;
+    locked.player().currentAnimation = 7;
+    locked.player().flags.set(ActorFlag::AnimationLock);
+    ASSERT_OK(asked.runScripts(1));
+    ASSERT_OK(locked.runScripts(1));
+    EXPECT_EQ(asked.player().currentAnimation, 5);
+    EXPECT_EQ(locked.player().currentAnimation, 7);
+}
+
 TEST(MoveInstructions, AnActorOfSpeedZeroCoversTheWayInOneStep)
 {
     // Its frames are the unsigned quotient's all ones, so it moves 65,535 units a tick.
