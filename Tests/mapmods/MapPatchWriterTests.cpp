@@ -70,10 +70,10 @@ TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
     EXPECT_EQ(*anew, square.head + "message msg2 anew size 40 1\n{\nThe chest is bare.\n}\n");
 
     const Result<std::string> entrance =
-        square.patchOf("entrance x -60 z 320 layer 0 camera keep facing 4", "entrance x -60 z 320 layer 1 camera "
+        square.patchOf("entrance x -60 z 290 layer 0 camera keep facing 4", "entrance x -60 z 290 layer 1 camera "
                                                                             "keep facing 2");
     ASSERT_OK(entrance);
-    EXPECT_EQ(*entrance, square.head + "entrance 1 x -60 z 320 layer 1 camera keep facing 2\n");
+    EXPECT_EQ(*entrance, square.head + "entrance 1 x -60 z 290 layer 1 camera keep facing 2\n");
 
     const Result<std::string> unsignedMark = square.patchOf("actors 20\n", "actors 20\nunsigned 40A\n");
     ASSERT_OK(unsignedMark);
@@ -83,7 +83,7 @@ TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
 TEST(MapPatchWriter, AnEntranceStaysOneOutTo12287AndLayer3)
 {
     SquarePatch square;
-    const std::string entrance = "entrance x -60 z 320 layer 0 camera keep facing 4";
+    const std::string entrance = "entrance x -60 z 290 layer 0 camera keep facing 4";
     const std::string cut =
         "it has 1 entrances where the disc's map has 4: a patch gives the disc's anew, never more or fewer";
     struct Case {
@@ -91,17 +91,17 @@ TEST(MapPatchWriter, AnEntranceStaysOneOutTo12287AndLayer3)
         const char* written; ///< the patch's line, or empty where the entrance no longer counts
     };
     const Case cases[] = {
-        {"entrance x 12287 z 320 layer 0 camera keep facing 4",
-         "entrance 1 x 12287 z 320 layer 0 camera keep facing 4"},
-        {"entrance x -12287 z 320 layer 0 camera keep facing 4",
-         "entrance 1 x -12287 z 320 layer 0 camera keep facing 4"},
+        {"entrance x 12287 z 290 layer 0 camera keep facing 4",
+         "entrance 1 x 12287 z 290 layer 0 camera keep facing 4"},
+        {"entrance x -12287 z 290 layer 0 camera keep facing 4",
+         "entrance 1 x -12287 z 290 layer 0 camera keep facing 4"},
         {"entrance x -60 z 12287 layer 0 camera keep facing 4",
          "entrance 1 x -60 z 12287 layer 0 camera keep facing 4"},
-        {"entrance x -60 z 320 layer 3 camera keep facing 4", "entrance 1 x -60 z 320 layer 3 camera keep facing 4"},
-        {"entrance x 12288 z 320 layer 0 camera keep facing 4", ""},
-        {"entrance x -12288 z 320 layer 0 camera keep facing 4", ""},
+        {"entrance x -60 z 290 layer 3 camera keep facing 4", "entrance 1 x -60 z 290 layer 3 camera keep facing 4"},
+        {"entrance x 12288 z 290 layer 0 camera keep facing 4", ""},
+        {"entrance x -12288 z 290 layer 0 camera keep facing 4", ""},
         {"entrance x -60 z -12288 layer 0 camera keep facing 4", ""},
-        {"entrance x -60 z 320 layer 4 camera keep facing 4", ""},
+        {"entrance x -60 z 290 layer 4 camera keep facing 4", ""},
     };
     for (const Case& c : cases) {
         const Result<std::string> patch = square.patchOf(entrance, c.edited);
