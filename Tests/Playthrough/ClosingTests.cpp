@@ -20,6 +20,7 @@
 #include "field/state/FieldState.h"
 #include "fieldprogram/FieldProgram.h"
 #include "gears/module/GearSlotModel.h"
+#include "gears/scene/GearScene.h"
 #include "graphics/sprite/SpriteLayout.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/Kernel.h"
@@ -285,6 +286,19 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     ASSERT_TRUE(island.taskSprite(guardian) && island.taskSprite(his));
     const PixelRect guardiansCells = cellsOf(*island.taskSprite(guardian)), hisCells = cellsOf(*island.taskSprite(his));
     EXPECT_FALSE(overlap(guardiansCells, hisCells)) << "the two gears compose their frames over each other's";
+    // Both stand as their battle models. His shows the gear's own cage, and of the lamplighter who stands in it in her
+    // yard, nothing: her hips' piece is hidden.
+    const GearScene& models = *game.runner().worldMapProgram()->drawing()->gearModels;
+    EXPECT_TRUE(models.modelNumberOf(kLeadingGearSlot)) << "the guardian stands as its sprite";
+    const std::optional<s32> hisModel = models.modelNumberOf(kLeadingGearSlot + 1);
+    ASSERT_TRUE(hisModel) << "his gear stands as its sprite";
+    constexpr s32 kFirstSceneModel = 10;
+    const s32 module = (*hisModel - kFirstSceneModel) / 10, slot = (*hisModel - kFirstSceneModel) % 10;
+    const GearSlotModel* hisGear = models.modules()[static_cast<size_t>(module)].module.modelIn(static_cast<u32>(slot));
+    ASSERT_NE(hisGear, nullptr);
+    constexpr size_t kHerHips = 1, kCage = 21;
+    EXPECT_FALSE(hisGear->bones.at(kHerHips).visible) << "the lamplighter walks in his place";
+    EXPECT_TRUE(hisGear->bones.at(kCage).visible) << "his gear's cage is not seen";
     game.savePicture("closing-cleared-game-in-the-gears");
     chord();
     ASSERT_EQ(island.travelMode, 1) << "nobody climbs out";

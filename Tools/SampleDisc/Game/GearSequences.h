@@ -24,7 +24,7 @@ inline constexpr u8 Count = 32;
 /// Instructions of the objects' sequences, by their numbers.
 namespace SequenceOp {
 inline constexpr u8 End = 0, WaitSteps = 1, EndSignalled = 2, StopMotion = 12, StaticPose = 16, PlayAnimation = 17,
-                    SetShown = 36, WaitUntilNear = 42, TurnTo = 64, GoToTarget = 74, SetVelocity = 75,
+                    ShowBone = 35, SetShown = 36, WaitUntilNear = 42, TurnTo = 64, GoToTarget = 74, SetVelocity = 75,
                     TargetSlotPlace = 81, SetSpeed = 84, AddRawSpeed = 86, JumpIfGroupFilled = 97, SetBusy = 109,
                     HighlightValue = 113, WaitForHighlight = 114, StartHighlight = 115;
 } // namespace SequenceOp

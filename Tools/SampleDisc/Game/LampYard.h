@@ -1,7 +1,8 @@
 // The lamplighter's yard, map 296, through the gate at the east end of the path home. The lamplighter stands in the
 // frame of her little gear: a frame of bare bones that shows nothing of its own, field gear model 1. Coming in by the
 // gate while the game seats the party's second character in gear record 10, the field lays her battle model over the
-// frame's skeleton by the pairing table of gear 10 over gear 2, and she stands there in her gear.
+// frame's skeleton by the pairing table of gear 10 over gear 2, and she stands there in her gear's brass cage. On
+// the island the same battle model is the gear that the party's second character walks, without her.
 #pragma once
 
 #include "base/Types.h"
