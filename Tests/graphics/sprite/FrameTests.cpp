@@ -269,5 +269,25 @@ TEST(BattleHudSheet, ComposesCellsAndRefusesWhatRunsPastIt)
               0);
 }
 
+// What the sample's writer puts in a file reads back as the layout says: the animation section's count and its file
+// parameter in bits 6 to 11, each animation's direction mode and list count, and the frame section's count.
+TEST(SpriteFrames, TheWritersAnimationAndFrameSectionsReadBackAsTheLayoutSays)
+{
+    SpriteArt art =
+        stillArt({SpriteFrameArt::standing(IndexedPicture(8, 2)), SpriteFrameArt::standing(IndexedPicture(8, 70))});
+    art.animations.push_back(SpriteAnimationArt::cycle({{1}, {2}, {1}}, 4));
+    art.fileParameter = 37;
+    const SpriteFile file = readSpriteFile(writeSpriteFile(art)).value();
+    const SpriteAnimationTable animations{SpriteBytes(&file), file.animationSection};
+    EXPECT_EQ(animations.count(), 2u);
+    EXPECT_EQ(animations.fileParameter(), 37u);
+    const SpriteAnimationHeader second{SpriteBytes(&file), animations.header(1)};
+    EXPECT_EQ(second.directionMode(), SpriteDirectionMode::Four);
+    EXPECT_EQ(SpriteBytes(&file).word(second.directionList(1)), 2);
+    const SpriteFrameTable frames{SpriteBytes(&file), file.frameSection};
+    EXPECT_EQ(frames.count(), 2u);
+    EXPECT_EQ(frames.partLimit(), 2u) << "a frame 70 rows tall is two bands of the 64 that a cell area holds";
+}
+
 } // namespace
 } // namespace corvath::test
