@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <random>
+
 namespace corvath::test {
 namespace {
 
@@ -60,6 +63,35 @@ TEST(CheckCode, EveryLengthOfRunGivesTheCodeOfItsBitsInTurn)
     }
 }
 
+/// Whether every P and Q code word of a sector holds (ECMA-130, annex A), reading its header as zeros when asked.
+/// The 2,236 bytes from the header on are 1,118 words of two bytes, each byte in its own plane; a P word is a
+/// column of 26 words, a Q word 43 words along a diagonal and its two parity words.
+testing::AssertionResult holdsEveryCodeWord(ByteSpan raw, bool headerAsZeros)
+{
+    Bytes sector(raw.begin(), raw.end());
+    if (headerAsZeros)
+        std::fill_n(&sector[12], 4, 0);
+    for (const size_t plane : {0, 1}) {
+        const auto symbol = [&](size_t word) { return sector[12 + 2 * word + plane]; };
+        for (size_t column = 0; column < 43; ++column) {
+            Bytes p;
+            for (size_t row = 0; row < 26; ++row)
+                p.push_back(symbol(43 * row + column));
+            if (!isCodeWord(p))
+                return testing::AssertionFailure() << "P word " << column << " of plane " << plane;
+        }
+        for (size_t diagonal = 0; diagonal < 26; ++diagonal) {
+            Bytes q;
+            for (size_t step = 0; step < 43; ++step)
+                q.push_back(symbol((44 * step + 43 * diagonal) % 1118));
+            q.insert(q.end(), {symbol(43 * 26 + diagonal), symbol(44 * 26 + diagonal)});
+            if (!isCodeWord(q))
+                return testing::AssertionFailure() << "Q word " << diagonal << " of plane " << plane;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(SectorWriter, WritesTrueAddressesCheckCodesAndParity)
 {
     EXPECT_EQ(cdSectorCheckCode(asBytes("123456789")), 0x6EC2EDC4u); // The catalogue's CRC-32/CD-ROM-EDC.
@@ -70,22 +102,28 @@ TEST(SectorWriter, WritesTrueAddressesCheckCodesAndParity)
     sector.erase(sector.begin(), sector.end() - 2352);
     EXPECT_THAT(std::span(sector).subspan(12, 12), ElementsAre(0x00, 0x03, 0x12, 2, 0, 0, 0x89, 0, 0, 0, 0x89, 0));
     EXPECT_EQ(cdSectorCheckCode(ByteSpan(sector).subspan(16, 8 + 2048 + 4)), 0u);
+    EXPECT_TRUE(holdsEveryCodeWord(sector, true));
+}
 
-    std::fill_n(&sector[12], 4, 0);
-    for (const size_t plane : {0, 1}) {
-        const auto symbol = [&](size_t word) { return sector[12 + 2 * word + plane]; };
-        for (size_t column = 0; column < 43; ++column) {
-            Bytes p;
-            for (size_t row = 0; row < 26; ++row)
-                p.push_back(symbol(43 * row + column));
-            EXPECT_TRUE(isCodeWord(p)) << column;
-        }
-        for (size_t diagonal = 0; diagonal < 26; ++diagonal) {
-            Bytes q;
-            for (size_t step = 0; step < 43; ++step)
-                q.push_back(symbol((44 * step + 43 * diagonal) % 1118));
-            q.insert(q.end(), {symbol(43 * 26 + diagonal), symbol(44 * 26 + diagonal)});
-            EXPECT_TRUE(isCodeWord(q)) << diagonal;
+// Whatever the sector held before, in its sync pattern and parity too: the parity covers the header in every mode
+// but Mode 2, whose sectors of either form have it taken as zeros, and the header is left as it was.
+TEST(SectorParity, IsRebuiltOverTheHeaderOrOverZerosForEachModeAndForm)
+{
+    std::mt19937 random(11);
+    for (const auto& [mode, submode] : {std::pair<u8, u8>{1, 0}, {2, 0x08}, {2, 0x20}, {0, 0}, {2, 0x28}}) {
+        for (int copy = 0; copy < 40; ++copy) {
+            Bytes sector(kRawSectorSize);
+            std::ranges::generate(sector, [&] { return static_cast<u8>(random()); });
+            sector[kSectorModeOffset] = mode;
+            sector[kSubheaderOffset + 2] = sector[kSubheaderOffset + 6] = submode;
+            const Bytes before = sector;
+            rebuildCdSectorEcc(std::span(sector).first<kRawSectorSize>());
+
+            const std::string which = concat("mode ", int(mode), ", submode ", int(submode), ", copy ", copy);
+            EXPECT_TRUE(std::ranges::equal(std::span(sector).first(12), kSectorSync)) << which;
+            EXPECT_TRUE(std::equal(&sector[12], &sector[2076], &before[12])) << which;
+            EXPECT_TRUE(holdsEveryCodeWord(sector, mode == 2)) << which;
+            EXPECT_FALSE(holdsEveryCodeWord(sector, mode != 2)) << which;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "Formats/SectorWriter.h"
 #include "Support/TestFiles.h"
+#include "disc/SmallDisc.h"
 #include "disc/identity/DiscFolderStamp.h"
+#include "disc/identity/DiscScan.h"
 #include "disc/identity/KnownDigestFiles.h"
 
 #include <gmock/gmock.h>
@@ -96,6 +98,30 @@ TEST(FolderStamps, ChangeWithEveryFileThatAScanReads)
     }
 }
 
+// Reading a file moves only its time of last access, which the stamp leaves out: a look that finds nothing new does not
+// make the next one read the folder again.
+TEST(FolderStamps, StayAsTheyWereOnceAScanHasReadEveryFile)
+{
+    GamesFolder games;
+    sample::DiscBuilder builder = smallDisc();
+    builder.setExecutable("SLUS_081.52", "executable.usa.disc1");
+    const sample::BuiltDisc disc = builder.build();
+    KnownDigests digests;
+    digests.addLines(disc.digests.text());
+    games.folder.write("games/game.bin", disc.image);
+    games.folder.write("games/game.cue", sample::writeCueSheet("game.bin"));
+    games.dateFreshFiles(1h);
+    const std::optional<DiscFolderStamp> before = games.stamp();
+    ASSERT_TRUE(before);
+
+    EXPECT_NE(scanDiscFolder(games.folder / "games", digests).discs.findForDiscNumber(1), nullptr);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(games.folder.path())) {
+        if (entry.is_regular_file())
+            readBytes(entry.path());
+    }
+    EXPECT_EQ(games.stamp(), before);
+}
+
 TEST(FolderStamps, LeaveOutHiddenFilesAndAreNotTakenWhileAFileIsFresh)
 {
     const GamesFolder games;
@@ -108,8 +134,9 @@ TEST(FolderStamps, LeaveOutHiddenFilesAndAreNotTakenWhileAFileIsFresh)
         return stampDiscFolder(games.folder / "games",
                                knownDigestPaths(games.folder / "content", games.folder / "games"), now);
     };
-    // Dated back, the files still changed a moment ago; two seconds on, they have settled.
+    // Dated back, the file still changed a moment ago; two seconds on, it has settled.
     games.folder.write("games/deep/b.bin", "disc");
+    games.dateFreshFiles(30min);
     const auto written = std::chrono::system_clock::now();
     EXPECT_EQ(stampDiscFolder(games.folder / "games", {}), std::nullopt);
     EXPECT_EQ(stampAt(written + 1900ms), std::nullopt);
