@@ -127,6 +127,33 @@ TEST(Lzma, ADecoderWithOtherPropertiesReadsWhatLiblzmaWritesWithThem)
     }
 }
 
+// The range coder's five opening bytes: a zero, then a code that is not all ones; what is left must be used up.
+TEST(Lzma, AStreamOpensWithAZeroAndACodeAndEndsWithItsLastByte)
+{
+    const struct {
+        Bytes input;
+        size_t outputSize;
+        bool decodes;
+    } cases[] = {
+        {{}, 0, false},
+        {{0, 0, 0, 0}, 0, false},
+        {{0, 0, 0, 0, 0}, 0, true},
+        {{0, 0, 0, 0, 0, 0}, 0, false},
+        {{1, 0, 0, 0, 0}, 0, false},
+        {{0, 0xFF, 0xFF, 0xFF, 0xFF}, 0, false},
+        // With a full output the stream ends only where its code has come to rest at 0.
+        {{0, 0xFF, 0xFF, 0xFF, 0xFE}, 0, false},
+        // A zero byte's nine bits take in one more byte than there is, though the output is full and the code 0.
+        {{0, 0, 0, 0, 0}, 1, false},
+    };
+    for (const auto& [input, outputSize, decodes] : cases) {
+        LzmaDecoder decoder(3, 0, 2);
+        Bytes output(outputSize);
+        EXPECT_EQ(decodeLzmaHunk(decoder, input, output), decodes)
+            << testing::PrintToString(input) << " into " << outputSize;
+    }
+}
+
 // A new decoder for each, so that its copy of the input is no longer than the cut and the symbol it may be in.
 TEST(Lzma, AStreamCutAnywhereFailsAndIsReadOnlyInsideItsCopy)
 {
