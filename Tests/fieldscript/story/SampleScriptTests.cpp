@@ -18,18 +18,34 @@
 
 namespace corvath::test {
 
-TEST(SampleScripts, EveryMapsListingAssemblesBackIntoItsOwnBytes)
+namespace {
+
+struct SampleMap {
+    u32 map;
+    MapArchive archive;
+};
+
+/// Every field map the sample game's disc holds, in the order of their numbers.
+std::vector<SampleMap> sampleFieldMaps()
 {
     sample::DiscBuilder builder;
     sample::addSampleGame(builder);
     const sample::OpenedDisc disc = builder.open();
+    std::vector<SampleMap> maps;
+    for (u32 map = 0; map < kFieldMapCount; ++map)
+        if (Result<MapArchive> archive = readFieldMap(disc.image, disc.index, map); archive.ok())
+            maps.push_back({map, std::move(*archive)});
+    return maps;
+}
+
+} // namespace
+
+TEST(SampleScripts, EveryMapsListingAssemblesBackIntoItsOwnBytes)
+{
     std::vector<u32> maps;
-    for (u32 map = 0; map < kFieldMapCount; ++map) {
-        const Result<MapArchive> archive = readFieldMap(disc.image, disc.index, map);
-        if (archive.failed())
-            continue;
+    for (const auto& [map, archive] : sampleFieldMaps()) {
         maps.push_back(map);
-        const EventScriptImage image = parseEventScriptSection(archive->scriptBytes).value();
+        const EventScriptImage image = parseEventScriptSection(archive.scriptBytes).value();
         const Result<AssembledScript> listed = assembleFieldScript(disassembleFieldScript(image));
         ASSERT_TRUE(listed.ok()) << map << ": " << listed.error();
         EXPECT_TRUE(parseEventScriptSection(buildScriptImage(*listed).value()).value() == image) << map;
@@ -42,17 +58,11 @@ TEST(SampleScripts, EveryMapsListingAssemblesBackIntoItsOwnBytes)
 // tell a keyboard player nothing.
 TEST(SampleMessages, NameNoFaceButtonInPlainWords)
 {
-    sample::DiscBuilder builder;
-    sample::addSampleGame(builder);
-    const sample::OpenedDisc disc = builder.open();
     const std::regex plainButton{"(^|[^{\\w])(circle|triangle)\\b|\\bpress(es)? (cross|square)\\b", std::regex::icase};
     std::vector<u32> maps;
-    for (u32 map = 0; map < kFieldMapCount; ++map) {
-        const Result<MapArchive> archive = readFieldMap(disc.image, disc.index, map);
-        if (archive.failed())
-            continue;
+    for (const auto& [map, archive] : sampleFieldMaps()) {
         maps.push_back(map);
-        const MessageTable table = parseMessageTable(archive->messageBytes).value();
+        const MessageTable table = parseMessageTable(archive.messageBytes).value();
         for (const MessageEntry& entry : listMessageEntries(table)) {
             const std::string text = decodeGameText(entry.text);
             EXPECT_FALSE(std::regex_search(text, plainButton)) << "map " << map << ": " << text;
