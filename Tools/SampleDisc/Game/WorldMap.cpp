@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace sample {
 
@@ -616,9 +617,10 @@ std::vector<ModelPlacement> laterErasObjects()
 
 Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
 {
-    // On foot and in the guardian alike the party may walk into the places. Each reaches about as far as its dot
-    // covers on the small map round its mark, short of where the party comes back out of it: 120 south of the mark,
-    // and 240 north of the old stones.
+    // On foot the party may walk into every place. Each reaches about as far as its dot covers on the small map round
+    // its mark, short of where the party comes back out of it: 120 south of the mark, and 240 north of the old stones.
+    // In the guardian it rides only into the square, the one map with a place to park it: every other map takes the
+    // party on foot, and a rider carried into one would still count as in his gear there and beyond.
     const auto around = [](s16 x, s16 z, s32 map, u16 entry, u16 message) {
         return TriggerRecord{s16(x - kPlaceReach),
                              s16(z - kPlaceReach),
@@ -643,7 +645,11 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
         {kWreckX - kStrandReach, kHullZ - 90, kStrandReach - 60, 60, static_cast<u16>(kStrandMap), kFromTheIsland, 4,
          0},
     };
-    const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
+    std::vector<TriggerRecord> ridden;
+    std::ranges::copy_if(places, std::back_inserter(ridden), [](const TriggerRecord& record) {
+        return record.kind == TriggerRecord::kFourLineMessage || record.placeMap == kSquareMap;
+    });
+    const std::array<std::vector<TriggerRecord>, 4> triggers{{places, std::move(ridden), {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
                                                   {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)},
