@@ -15,6 +15,7 @@
 #include "text/font/GlyphDrawing.h"
 #include "text/tables/KernelNameTables.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -719,6 +720,38 @@ TEST(SavePrompts, AFieldMenuLoadAsksWhichDisc2WithNoHandLeftButTheQuestionsOwn)
     saves.rig.act(kConfirm);
     EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
     EXPECT_EQ(game.expansionMode, ExpansionMode::Expansion);
+}
+
+// A save made on Disc 2, loaded while Disc 1 plays, asks for its disc: the question has no hand of its own, and the
+// saves page's command cursor is not left pointing at the ended list under it.
+TEST(SavePrompts, AFieldMenuLoadAsksForTheSavesDiscWithNoHandLeft)
+{
+    SavesRig saves({.mode = 0, .parameter = 0});
+    saves.saveGameTo(0, 10, 1);
+    RecordingDiscs discs;
+    saves.menu().services.discSource = &discs;
+    saves.menu().services.discNumber = 1;
+    saves.rig.run(saves.menu().start());
+    saves.menu().listCursor = 1;
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().lastDrawnCursor == 1; }));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().messageShown != 0; }));
+    ASSERT_EQ(saves.menu().saveLoaded, 1);
+    EXPECT_THAT(discs.asked, testing::ElementsAre(1u));
+    EXPECT_EQ(saves.menu().shown[3], 1) << "the ended list's labels";
+    EXPECT_EQ(saves.menu().shown[4], 0) << "the saves page's command cursor";
+    EXPECT_EQ(saves.menu().shown[main_shown::kListCursor0], 0);
+    EXPECT_EQ(saves.menu().shown[main_shown::kListCursor1], 0);
+    discs.answer = true;
+    saves.rig.act(kConfirm);
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    EXPECT_EQ(saves.menu().services.discNumber, 2u);
 }
 
 } // namespace
