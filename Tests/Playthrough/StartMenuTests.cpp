@@ -8,6 +8,8 @@
 #include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "Playthrough/Harness/StartScreen.h"
+#include "field/party/StoredPlace.h"
+#include "field/state/ScriptVariables.h"
 #include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/NewGame.h"
@@ -315,6 +317,48 @@ TEST(StartMenu, ASaveMadeInTheCottageLoadsFromTheStartScreenAndGoesOnThere)
     };
     ASSERT_TRUE(game.runUntil(inTheCottage, 10)) << "the loaded game does not go on in the cottage";
     EXPECT_EQ(game.kernel().gameState.money(), money);
+}
+
+// An earlier square let the hero stand and save in front of the cottage's door, where its threshold now reaches (from
+// z 300). Loaded there, he stays on the square until he walks: up, into the door, he goes in; down, away from it, he
+// stays out.
+TEST(StartMenu, ASaveMadeInTheCottageDoorsThresholdLoadsOnTheSquareUntilTheHeroWalksIn)
+{
+    using platform::keys::Down;
+    using platform::keys::Up;
+    for (const auto& [toward, map] : {std::pair{Up, sample::kCottageMap}, {Down, sample::kSquareMap}}) {
+        SCOPED_TRACE(map);
+        Playthrough game{{.discs = {1}, .window = false}};
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        ASSERT_TRUE(walkTo(game, -60, 60));
+        ASSERT_TRUE(walkTo(game, -60, 280, 4));
+        game.runSeconds(1);
+        Kernel& kernel = game.kernel();
+        GameState made = kernel.gameState;
+        ScriptVariables variables;
+        loadFieldVariables(variables, made);
+        variables[FieldVariable::LeaderZ] = 320;
+        storeFieldVariables(variables, made);
+        const SaveData save = saveDataFromGameState(made, {0, 0}, kernel.textAssets.nameTables, 0x16, std::nullopt);
+        ASSERT_FALSE(kernel.saveStore->saveToSlot(0, save).failed());
+
+        game.quit();
+        game.start();
+        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+        ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game));
+        const auto onMap = [&](s32 number) {
+            FieldProgram* field = game.runner().fieldProgram();
+            return field && field->runner().state.map.mapNumber12 == number;
+        };
+        ASSERT_TRUE(game.runUntil([&] { return onMap(sample::kSquareMap); }, 10));
+        game.runSeconds(5);
+        ASSERT_TRUE(onMap(sample::kSquareMap)) << "he is taken in where he was set down";
+        EXPECT_EQ(leaderOf(game).z(), 320);
+        game.hold(toward, 0.6);
+        game.runSeconds(2);
+        EXPECT_TRUE(onMap(map));
+    }
 }
 
 // The map under the start screen shows only the dark: from the boot to the list, and as the list closes for the

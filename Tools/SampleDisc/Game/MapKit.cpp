@@ -458,9 +458,9 @@ std::string doorScripts(u8 actor, std::string_view way)
     return text;
 }
 
-std::string doorwayScripts(u8 actor, std::string_view way, s16 halfDepth)
+std::string doorwayScripts(u8 actor, std::string_view way)
 {
-    return concat(scriptOf(actor, 0), "\n", talkerBody(kDoorwayHalfWidth, halfDepth), "    End\n",
+    return concat(scriptOf(actor, 0), "\n", talkerBody(kDoorwayHalfWidth, kDoorwayHalfDepth), "    End\n",
                   doorScripts(actor, way));
 }
 

@@ -196,10 +196,10 @@ std::string doorScripts(u8 actor, std::string_view way);
 /// still covers a door 48 wide, with a step to spare.
 inline constexpr s16 kDoorwayHalfWidth = 32, kDoorwayHalfDepth = 32;
 
-/// The same scripts for a door in a wall, with a threshold (`kDoorwayHalfWidth` by `halfDepth`, a box that the hero
-/// walks through) out of which, up to 16 beyond it, walking in or Cross takes him through, whichever way he faces. A
-/// way into the map must lie farther out.
-std::string doorwayScripts(u8 actor, std::string_view way, s16 halfDepth = kDoorwayHalfDepth);
+/// The same scripts for a door in a wall, with a threshold (`kDoorwayHalfWidth` by `kDoorwayHalfDepth`, a box that
+/// the hero walks through) out of which, up to 16 beyond it, walking in or Cross takes him through, whichever way he
+/// faces. A way into the map must lie farther out.
+std::string doorwayScripts(u8 actor, std::string_view way);
 
 /// How far along a map's east or west wall a gate in it takes the hero through, from its planks: the camera looks north
 /// over his back, so his figure is drawn over the planks from a step north of them to where his head meets their

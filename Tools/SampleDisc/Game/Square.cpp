@@ -196,6 +196,38 @@ constexpr MapPoint kChildPlace{80, 0, 194}, kChestPlace{320, kTerrace, 330}, kGr
 static_assert(kFromTheCottageZ - (kChildPlace.z + kTalkerHalfDepth) >= 2 * kFigureRadius);
 static_assert(kChildPlace.z > 160 && kChildPlace.z < (160 + 240) / 2);
 
+/// The cottage door's scripts. Its threshold reaches out into the square, where an earlier build of this map let the
+/// hero stand, and a save or a state made there sets him down inside it: the field touches the door in every tick in
+/// which the leader stands in its box, and would take him in at once. So the door takes him through only as he walks
+/// in, north or across, not while he stands where he was set down nor as he walks away south: its watch keeps where the
+/// leader stood in the tick before, from the map's first tick.
+std::string cottageDoorScripts()
+{
+    const std::string way = concat("ChangeMap #", kCottageMap, " #0");
+    return concat(scriptOf(CottageDoor, 0), "\n", talkerBody(kDoorwayHalfWidth, kCottageThresholdHalfDepth), R"(    End
+)",
+                  scriptOf(CottageDoor, 1), R"(
+cottageDoorWatch:
+    GetActorPosition party0 var[430] var[432] var[43C]
+    Wait #1
+    Jump cottageDoorWatch
+)",
+                  scriptOf(CottageDoor, 2), "\n    ", way, "\n    End\n", scriptOf(CottageDoor, 3), R"(
+    GetActorPosition party0 var[434] var[436] var[43C]
+    If var[436] < var[432] else cottageDoorNotAway
+    Jump cottageDoorStays
+cottageDoorNotAway:
+    If var[436] == var[432] else cottageDoorThrough
+    If var[434] == var[430] else cottageDoorThrough
+cottageDoorStays:
+    SetVar var[430] var[434]
+    SetVar var[432] var[436]
+    End
+cottageDoorThrough:
+    )",
+                  way, "\n    End\n");
+}
+
 std::string shopkeeperScripts()
 {
     return concat(scriptOf(Shopkeeper, 0), "\n", talkerBody(), "    SetSprite #", ShopkeeperSprite, " #0\n    End\n",
@@ -243,28 +275,27 @@ std::string scripts()
                     {kWayInFromTheMeadow, kMeadowGateZ, Facing::West}},
          .song = SongNumber::Morning,
          .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
-         .actors =
-             concat(scriptOf(Child, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
+         .actors = concat(scriptOf(Child, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
-                    scriptOf(Child, 2), R"(
+                          scriptOf(Child, 2), R"(
     HideFieldHud
     Message msg0 0
     WaitMessageClosed
     ShowFieldHud
     End
 )",
-                    scriptOf(Chest, 0), "\n", talkerBody(), R"(    SetSprite #1 #0
+                          scriptOf(Chest, 0), "\n", talkerBody(), R"(    SetSprite #1 #0
     IfFlag )",
-                    flagText(StoryFlag::ChestOpened), R"( stillClosed
+                          flagText(StoryFlag::ChestOpened), R"( stillClosed
     SetIdleAnimation )",
-                    kOpenChestAnimation, R"(
+                          kOpenChestAnimation, R"(
 stillClosed:
     End
 )",
-                    scriptOf(Chest, 2), R"(
+                          scriptOf(Chest, 2), R"(
     IfFlag )",
-                    flagText(StoryFlag::ChestOpened), R"( closed
+                          flagText(StoryFlag::ChestOpened), R"( closed
     HideFieldHud
     Message msg2 0
     WaitMessageClosed
@@ -272,9 +303,9 @@ stillClosed:
     End
 closed:
     SetFlag )",
-                    flagText(StoryFlag::ChestOpened), R"(
+                          flagText(StoryFlag::ChestOpened), R"(
     SetIdleAnimation )",
-                    kOpenChestAnimation, R"(
+                          kOpenChestAnimation, R"(
     GiveItem #1
     HideFieldHud
     Message msg1 0
@@ -282,8 +313,7 @@ closed:
     ShowFieldHud
     End
 )",
-                    doorwayScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0"), kCottageThresholdHalfDepth),
-                    scriptOf(Guardian, 0), R"(
+                          cottageDoorScripts(), scriptOf(Guardian, 0), R"(
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
@@ -292,10 +322,10 @@ closed:
 ; keeps a new actor's collisions, without contacts, until its watch finds nobody aboard and the leader clear of it.
 ; Then it stops whoever walks into it, within its reach on every side.
     SetSprite #)",
-                    GuardianSprite, R"( #0
+                          GuardianSprite, R"( #0
     SetCollisionFlags #0x0D
     SetCollisionSize 0 0 0 )",
-                    kGuardianBodyRadius / 2, R"(
+                          kGuardianBodyRadius / 2, R"(
     SetNoFloorAlign #0
 ; It stands looking south, out across the square.
     SetFacingCode 1
@@ -303,7 +333,7 @@ closed:
 ; not here: it stays hidden as it was parked.
     Call whereParked
     If var[418] == #)",
-                    kSquareMap, R"( else guardianAway
+                          kSquareMap, R"( else guardianAway
     End
 guardianAway:
     Hide
@@ -314,7 +344,7 @@ whereParked:
     AndVar var[418] #0x0FFF
     Return
 )",
-                    scriptOf(Guardian, 1), R"(
+                          scriptOf(Guardian, 1), R"(
 ; Wren is aboard while its flag is set. The chest's flag and the keeper's share its word. Boarding brings the
 ; guardian to where Wren stands for a moment, so that he steps into it there; then the empty guardian goes back to
 ; wait out of his way where it was parked, and he climbs out beside it there. A guardian parked on another map keeps
@@ -323,10 +353,10 @@ whereParked:
 ; again where he stands.
     Call whereParked
     If var[418] == #)",
-                    kSquareMap, R"( else guardianAwayIdle
+                          kSquareMap, R"( else guardianAwayIdle
     Call lightLantern
     IfFlag )",
-                    flagText(StoryFlag::WrenAboard), R"( guardianWatch
+                          flagText(StoryFlag::WrenAboard), R"( guardianWatch
     ClearSlotInGear #0
     Call seatRider
 guardianWatch:
@@ -335,12 +365,12 @@ guardianWatch:
     Wait #1
     IfButtonLatched 0x02 guardianWatch
     IfFlag )",
-                    flagText(StoryFlag::WrenAboard), R"( guardianBoard
+                          flagText(StoryFlag::WrenAboard), R"( guardianBoard
     ClearFlag )",
-                    flagText(StoryFlag::WrenAboard), R"(
+                          flagText(StoryFlag::WrenAboard), R"(
     Call unseatRider
     ShowActor )",
-                    actorName(Lantern), R"(
+                          actorName(Lantern), R"(
     Call lightLantern
 guardianLetGo:
     Wait #1
@@ -351,7 +381,7 @@ guardianAwayIdle:
     Jump guardianAwayIdle
 guardianBoard:
     IfActorWithinDistance party0 #)",
-                    kBoardingReach, R"( guardianBoardBehind
+                          kBoardingReach, R"( guardianBoardBehind
 guardianBoardNow:
     GearModelAnim #0 #3
     HideFieldHud
@@ -359,7 +389,7 @@ guardianBoardNow:
     WaitMessageClosed
     ShowFieldHud
     SetFlag )",
-                    flagText(StoryFlag::WrenAboard), R"(
+                          flagText(StoryFlag::WrenAboard), R"(
     Call seatRider
     Jump guardianLetGo
 ; Behind it, where its body hides him from the camera, its reach goes on: round a middle that far north of its own.
@@ -367,18 +397,18 @@ guardianBoardBehind:
     GetActorPosition self var[410] var[412] var[414]
     GetActorPosition party0 var[408] var[40A] var[40C]
     AddVar var[412] #)",
-                    kBoardingReachBehind - kBoardingReach, R"(
+                          kBoardingReachBehind - kBoardingReach, R"(
     Distance2D var[416] var[410] var[412] var[408] var[40A]
     If var[416] < #)",
-                    kBoardingReach, R"( else guardianWatch
+                          kBoardingReach, R"( else guardianWatch
     Jump guardianBoardNow
 standFirm:
     IfFlag )",
-                    flagText(StoryFlag::WrenAboard), R"( standFirmEmpty
+                          flagText(StoryFlag::WrenAboard), R"( standFirmEmpty
     Return
 standFirmEmpty:
     IfActorWithinDistance party0 #)",
-                    kGuardianBodyRadius + kFigureRadius, R"( standFirmClear
+                          kGuardianBodyRadius + kFigureRadius, R"( standFirmClear
     Return
 standFirmClear:
     SetCollisionFlags #0x0C
@@ -389,10 +419,10 @@ unseatRider:
     GetActorPosition self var[410] var[412] var[414]
     SetVar var[416] var[410]
     SubVar var[416] #)",
-                    kClimbOutDistance, R"(
+                          kClimbOutDistance, R"(
     SetPosition var[416] var[412]
     StartScript )",
-                    actorName(Leader), R"( script)", kRiderLetFree, R"(@3
+                          actorName(Leader), R"( script)", kRiderLetFree, R"(@3
     LeaveGear 0
     SetPosition var[410] var[412]
     SetVar var[02C] var[410]
@@ -409,20 +439,20 @@ seatRider:
     BoardGear
     SetPosition var[410] var[412]
     StartScript )",
-                    actorName(Leader), R"( script)", kRiderKeptOffTheWalls, R"(@3
+                          actorName(Leader), R"( script)", kRiderKeptOffTheWalls, R"(@3
     HideActor )",
-                    actorName(Lantern), R"(
+                          actorName(Lantern), R"(
     Return
 ; The lantern glows while nobody is aboard: a halo that flickers on its pane, drawn a little before it so that it
 ; blooms over what stands near, and motes that rise from it among the rest at their own depth. Boarding puts it out,
 ; and the motes in the air live out their lives.
 lightLantern:
     IfFlag )",
-                    flagText(StoryFlag::WrenAboard), R"( lanternLit
+                          flagText(StoryFlag::WrenAboard), R"( lanternLit
     Return
 lanternLit:
     ParticleBegin self #1 #)",
-                    kLanternSlot, R"( #0
+                          kLanternSlot, R"( #0
     ParticleEmitter #0 #2 #0 #32767
     ParticlePosition #0 #5 #0 #0 #-1000 #0
     ParticleMotion #0 #0 #0 #0 #0 #0
@@ -443,46 +473,46 @@ lanternLit:
 ; the lantern again, ahead of the watch. The state keeps Wren aboard but not in the guardian's sprite, which only a
 ; map in gear mode puts back: he is set on foot and climbs in again where he stands, as he did.
 )",
-                    scriptOf(Guardian, 4), R"(
+                          scriptOf(Guardian, 4), R"(
     Call whereParked
     If var[418] == #)",
-                    kSquareMap, R"( else resumedEmpty
+                          kSquareMap, R"( else resumedEmpty
     Call lightLantern
     IfFlag )",
-                    flagText(StoryFlag::WrenAboard), R"( resumedEmpty
+                          flagText(StoryFlag::WrenAboard), R"( resumedEmpty
     ClearSlotInGear #0
     Call seatRider
 resumedEmpty:
     End
 )",
-                    scriptOf(Lantern, 0), R"(
+                          scriptOf(Lantern, 0), R"(
     SetGearModel #)",
-                    kLanternModel, R"(
+                          kLanternModel, R"(
 ; It hangs from the guardian's hand, and is not here while the guardian is parked on another map.
     SetVar var[418] var[02A]
     AndVar var[418] #0x0FFF
     If var[418] == #)",
-                    kSquareMap, R"( else lanternAway
+                          kSquareMap, R"( else lanternAway
     End
 lanternAway:
     Hide
     End
 )",
-                    scriptOf(Greeter, 0), "\n", talkerBody(), R"(    SetSprite #2 #0
+                          scriptOf(Greeter, 0), "\n", talkerBody(), R"(    SetSprite #2 #0
     End
 )",
-                    scriptOf(Greeter, 2), R"(
+                          scriptOf(Greeter, 2), R"(
     HideFieldHud
     Message msg4 0
     WaitMessageClosed
     ShowFieldHud
     End
 )",
-                    meadowGateScripts(), shopkeeperScripts(), talkReachScripts(ChildReach, Child),
-                    talkReachScripts(ChestReach, Chest), talkReachScripts(GreeterReach, Greeter),
-                    talkReachScripts(ShopkeeperReach, Shopkeeper),
-                    talkReachScripts(CottageDoorReach, CottageDoor, kDoorwayHalfWidth, kDoorReachHalfDepth),
-                    riderBoundsScripts())});
+                          meadowGateScripts(), shopkeeperScripts(), talkReachScripts(ChildReach, Child),
+                          talkReachScripts(ChestReach, Chest), talkReachScripts(GreeterReach, Greeter),
+                          talkReachScripts(ShopkeeperReach, Shopkeeper),
+                          talkReachScripts(CottageDoorReach, CottageDoor, kDoorwayHalfWidth, kDoorReachHalfDepth),
+                          riderBoundsScripts())});
 }
 
 /// Boarding names the hero, whom the player may have renamed. A window is sized to its text without the name, and a
