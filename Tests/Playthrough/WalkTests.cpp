@@ -601,6 +601,23 @@ TEST(Doorways, TheSquaresNorthDoorTakesInAHeroWhoStopsInItsFrameAndLetsOneComeOu
     }
 }
 
+// Walked across the square's north door, in front of it, the hero goes in as he steps into its frame from the side.
+TEST(Doorways, TheSquaresNorthDoorTakesInAHeroWhoWalksAcrossItsFrame)
+{
+    Playthrough game({.window = false});
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    game.tap(Left);
+    game.runSeconds(1.5);
+    // Up the square's east side, across south of the child and the cottage's door, and up west of the door's frame.
+    ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
+    ASSERT_TRUE(walkTo(game, 320, 120, 8));
+    ASSERT_TRUE(walkTo(game, -200, 120, 8));
+    ASSERT_TRUE(walkTo(game, -200, 320, 8));
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
+    EXPECT_TRUE(walkInto(game, Right, sample::kCottageMap));
+}
+
 // The camera looks down over the hero's back: walking up to a door in a north wall, his head covers the door's foot
 // while his feet are still well short of the wall, and a player who sees him there, facing it, presses Cross. Turned
 // away from it, Cross leaves him where he is. The cottage's garden door has the keeper's table beside its way: a hero
