@@ -88,12 +88,14 @@ Playthrough::~Playthrough()
 
 void Playthrough::addSampleDisc(int discNumber) const
 {
+    // Copies, not links: a build that writes the sample anew while the test runs would otherwise hand a game that
+    // restarts other discs than the ones its states and saves were made on.
     for (const fs::path& file : fs::directory_iterator(buildFolder() / "sample/Games")) {
-        const fs::path link = home / "Games" / file.filename();
+        const fs::path copy = home / "Games" / file.filename();
         const bool wanted = file.filename() == kKnownDigestsFileName || file.filename() == kKnownGearSpritesFileName ||
                             file.filename().string().find(concat("Disc ", discNumber)) != std::string::npos;
-        if (wanted && !fs::exists(link))
-            fs::create_symlink(file, link);
+        if (wanted && !fs::exists(copy))
+            fs::copy_file(file, copy);
     }
 }
 
