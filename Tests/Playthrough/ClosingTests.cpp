@@ -34,6 +34,7 @@
 #include "text/tables/MessageTable.h"
 #include "worldmaprunner/WorldMapProgram.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -299,6 +300,19 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     constexpr size_t kHerHips = 1, kCage = 21;
     EXPECT_FALSE(hisGear->bones.at(kHerHips).visible) << "the lamplighter walks in his place";
     EXPECT_TRUE(hisGear->bones.at(kCage).visible) << "his gear's cage is not seen";
+    // Drawn as his model, it shows the gear's own six pieces, the cage, its post and four struts, and none of hers.
+    const WorldMapDrawing& drawing = *game.runner().worldMapProgram()->drawing();
+    EXPECT_EQ(drawing.gearSlots[1].drawn, 1) << "his gear is drawn as its sprite";
+    // Each part drawn adds its transform record: the kind 8 over the model number over the part's count in it.
+    constexpr u32 kGearPartRecord = 8, kClothRecord = 255;
+    const auto& records = drawing.primitives.records;
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [&](const RenderRecord& record) {
+                                return record.key >> 24 == kGearPartRecord &&
+                                       static_cast<s32>(record.key >> 8 & 0xFFFF) == *hisModel &&
+                                       (record.key & 0xFF) != kClothRecord;
+                            }),
+              6);
     game.savePicture("closing-cleared-game-in-the-gears");
     chord();
     ASSERT_EQ(island.travelMode, 1) << "nobody climbs out";

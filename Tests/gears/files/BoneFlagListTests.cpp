@@ -53,6 +53,22 @@ TEST(BoneFlagLists, TheEndMustComeWithinSixtyFourInstructions)
     EXPECT_FALSE(scanBoneFlagScript(packWith(GearScript().add(GearOpcode::Halt).add(kEnd))).reachesEnd);
 }
 
+TEST(BoneFlagLists, StepOverEachTwoByteInstructionOnToTheShowAfterIt)
+{
+    for (const GearOpcode passed : {GearOpcode::ReleaseBone, GearOpcode::StopMotion, GearOpcode::Pose,
+                                    GearOpcode::SetGroundFree, GearOpcode::PlaceAtRange}) {
+        GearScript script;
+        script.add(passed, 2).add(GearOpcode::ShowBone, 0x01, {5}).add(GearOpcode::ShowBone, 0x80, {6}).add(kEnd);
+        const BoneFlagLists lists = scanBoneFlagScript(packWith(script));
+        EXPECT_TRUE(lists.reachesEnd) << static_cast<int>(passed);
+        ASSERT_EQ(lists.visibility.size(), 2u) << static_cast<int>(passed);
+        EXPECT_EQ(lists.visibility[0].bone, 5);
+        EXPECT_TRUE(lists.visibility[0].visible && !lists.visibility[0].recursive);
+        EXPECT_EQ(lists.visibility[1].bone, 6);
+        EXPECT_TRUE(!lists.visibility[1].visible && lists.visibility[1].recursive);
+    }
+}
+
 TEST(BoneFlagLists, ShowBonesWithWhatHangsFromThemAndThenSetDrawingModes)
 {
     // Bone 2 hangs from 1, 3 from 2, and 4 from the root.
