@@ -565,6 +565,18 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
     }
 }
 
+/// A new game walked up the square's east side, clear of the well and the guardian, and across south of the child to
+/// x `west`, at z 120.
+void upTheSquaresEastSideAndAcross(Playthrough& game, s32 west)
+{
+    ASSERT_TRUE(game.startNewGame());
+    game.tap(Left);
+    game.runSeconds(1.5);
+    ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
+    ASSERT_TRUE(walkTo(game, 320, 120, 8));
+    ASSERT_TRUE(walkTo(game, west, 120, 4));
+}
+
 // The camera looks down over the hero's back, so that walking up to the square's north door the hero stands in its
 // frame on screen from z 300, some 90 short of the wall. A player who walks him up to it in short steps and stops him
 // there takes him to be in the doorway: he goes in. Coming out of the cottage he stands in front of the door, clear of
@@ -574,13 +586,7 @@ TEST(Doorways, TheSquaresNorthDoorTakesInAHeroWhoStopsInItsFrameAndLetsOneComeOu
     constexpr s32 kInTheFrameFrom = 300;
     Playthrough game({.window = false});
     game.start();
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1.5);
-    // Up the square's east side, clear of the well and the guardian, and across south of the child.
-    ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
-    ASSERT_TRUE(walkTo(game, 320, 120, 8));
-    ASSERT_TRUE(walkTo(game, -60, 120, 4));
+    ASSERT_NO_FATAL_FAILURE(upTheSquaresEastSideAndAcross(game, -60));
     const auto onTheSquare = [&] { return fieldOf(game).map.mapNumber12 == sample::kSquareMap; };
     for (const auto& [from, milliseconds] : {std::pair{250, 120}, {262, 80}}) {
         SCOPED_TRACE(concat("taps of ", milliseconds, " ms from z ", from));
@@ -606,13 +612,8 @@ TEST(Doorways, TheSquaresNorthDoorTakesInAHeroWhoWalksAcrossItsFrame)
 {
     Playthrough game({.window = false});
     game.start();
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1.5);
-    // Up the square's east side, across south of the child and the cottage's door, and up west of the door's frame.
-    ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
-    ASSERT_TRUE(walkTo(game, 320, 120, 8));
-    ASSERT_TRUE(walkTo(game, -200, 120, 8));
+    // Across south of the child and the cottage's door, and up west of the door's frame.
+    ASSERT_NO_FATAL_FAILURE(upTheSquaresEastSideAndAcross(game, -200));
     ASSERT_TRUE(walkTo(game, -200, 320, 8));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
     EXPECT_TRUE(walkInto(game, Right, sample::kCottageMap));

@@ -106,6 +106,23 @@ struct SavesRig {
         return runUntil([&] { return menu().shown[main_shown::kCursorLists] != 0 && menu().savesPanelState == 2; });
     }
 
+    /// From the field Menu's list: Load, the first block, Yes, and the notice of the load dismissed.
+    bool loadFromTheMenusList()
+    {
+        rig.run(menu().start());
+        menu().listCursor = 1;
+        if (!runUntil([&] { return menu().lastDrawnCursor == 1; }))
+            return false;
+        rig.act(kConfirm);
+        if (!runUntil([&] { return menu().cardListsShown != 0; }))
+            return false;
+        rig.act(kConfirm);
+        if (!choosingBlock())
+            return false;
+        rig.act(kConfirm);
+        return answer(true) && dismiss();
+    }
+
     bool cuePlayed(u16 cue) const { return std::ranges::count(rig.parts.sound.cues, cue) != 0; }
 
     TemporaryFolder temporary;
@@ -698,16 +715,7 @@ TEST(SavePrompts, AFieldMenuLoadAsksWhichDisc2WithNoHandLeftButTheQuestionsOwn)
     services.discNumber = 2;
     services.expansionEdited = 1;
     services.activeExpansionRow = [] { return ModListEntry{.folderName = "quillmark", .name = "The Quillmark"}; };
-    saves.rig.run(saves.menu().start());
-    saves.menu().listCursor = 1;
-    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().lastDrawnCursor == 1; }));
-    saves.rig.act(kConfirm);
-    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
-    saves.rig.act(kConfirm);
-    ASSERT_TRUE(saves.choosingBlock());
-    saves.rig.act(kConfirm);
-    ASSERT_TRUE(saves.answer(true));
-    ASSERT_TRUE(saves.dismiss());
+    ASSERT_TRUE(saves.loadFromTheMenusList());
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().twoChoiceShown != 0; }));
     ASSERT_EQ(saves.menu().saveLoaded, 1);
     // The ended list's labels still show through the panel; of the hands only the panel's own, on its right label.
@@ -731,16 +739,7 @@ TEST(SavePrompts, AFieldMenuLoadAsksForTheSavesDiscWithNoHandLeft)
     RecordingDiscs discs;
     saves.menu().services.discSource = &discs;
     saves.menu().services.discNumber = 1;
-    saves.rig.run(saves.menu().start());
-    saves.menu().listCursor = 1;
-    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().lastDrawnCursor == 1; }));
-    saves.rig.act(kConfirm);
-    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
-    saves.rig.act(kConfirm);
-    ASSERT_TRUE(saves.choosingBlock());
-    saves.rig.act(kConfirm);
-    ASSERT_TRUE(saves.answer(true));
-    ASSERT_TRUE(saves.dismiss());
+    ASSERT_TRUE(saves.loadFromTheMenusList());
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().messageShown != 0; }));
     ASSERT_EQ(saves.menu().saveLoaded, 1);
     EXPECT_THAT(discs.asked, testing::ElementsAre(1u));
