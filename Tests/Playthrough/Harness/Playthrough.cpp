@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace corvath::test {
 namespace {
 
@@ -284,8 +286,14 @@ fs::path Playthrough::savePicture(std::string_view name)
     const fs::path path = buildFolder() / "pictures" / concat(name, ".png");
     const platform::Image image = picture();
     const auto png = platform::encodePng(image.size, image.rgba);
-    if (!png || writeFileAtomically(path, *png).failed())
+    // Tests that run side by side can save a picture of one name; each writes its own file first and moves it over.
+    const fs::path own = fs::path(path) += concat(".", ::getpid());
+    if (!png || writeFileAtomically(own, *png).failed())
         throw std::runtime_error(concat(path, " cannot be written"));
+    std::error_code moved;
+    fs::rename(own, path, moved);
+    if (moved)
+        throw std::runtime_error(concat(path, " cannot be written: ", moved.message()));
     return path;
 }
 
