@@ -77,6 +77,17 @@ protected:
         game.runFrames(8);
     }
 
+    /// Reads the valley's last words through and goes on, once the field waits, to the cleared game's save prompt.
+    void readOnToTheClearedGamesSavePrompt()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
+        ASSERT_TRUE(readToTheEnd(game));
+        ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
+        game.runSeconds(3);
+        press(Enter);
+        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+    }
+
     /// A new game, on the square, with no rats in the meadow on the way to the warden.
     void startANewGame()
     {
@@ -156,12 +167,7 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_EQ(roadSave, "The shepherd's fire");
     EXPECT_EQ(game.kernel().request.discIndex, 1u);
 
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
-    ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
-    game.runSeconds(3);
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+    ASSERT_NO_FATAL_FAILURE(readOnToTheClearedGamesSavePrompt());
     EXPECT_EQ(placeOfTheStory(), "The valley's end");
     EXPECT_EQ(game.kernel().request.menuMode, main_mode::kSavePrompt);
     // The cleared game goes on with the party that came to the valley's end, not with the friend who waited.
@@ -342,12 +348,7 @@ protected:
         state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
         state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
         ASSERT_TRUE(wakeOnTheSecondDisc(game, [](std::string_view) {}));
-        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
-        ASSERT_TRUE(readToTheEnd(game));
-        ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
-        game.runSeconds(3);
-        press(Enter);
-        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+        ASSERT_NO_FATAL_FAILURE(readOnToTheClearedGamesSavePrompt());
         const GameState& now = game.kernel().gameState;
         EXPECT_EQ(now.party(), cleared);
         u16 seated = 0;
