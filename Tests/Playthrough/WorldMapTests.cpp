@@ -449,6 +449,41 @@ INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
                                          ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap,
                                                    sample::kIslandStrandEntrance, kStrandEntranceZ}));
 
+// The guardian rides into the village alone: at the old stones Cross does nothing while Wren sits in it, and she comes
+// in on foot once she has climbed out. The party that walks home from there walks on foot, and the warden, who beats
+// everyone on foot, beats it and sends it to the shepherd's fire.
+TEST_F(WorldMapTravel, TheGuardianRidesIntoNoIslandPlaceAndThePartyWalksHomeFromTheStonesToTheWardensBattle)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    chord(one, four);
+    ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
+    ASSERT_TRUE(walkOnTheIsland(game, kStonesX, kStonesZ, 30, 90));
+    EXPECT_EQ(world().trigger.nameMessage, -1) << "the stones are named to a rider";
+    game.tap(Enter);
+    game.runSeconds(2);
+    ASSERT_NE(worldMap(), nullptr) << "the guardian carries the party into the stones";
+
+    chord(four, one);
+    ASSERT_EQ(world().travelMode, 1) << "Wren stays in her guardian";
+    ASSERT_TRUE(walkOnTheIsland(game, kStonesX, kStonesZ, 30, 30));
+    ASSERT_EQ(world().trigger.nameMessage, 3) << "the stones are not named on foot";
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1.5);
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kStonesMap);
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+
+    // Along the west bank to the square, where a new game starts, and on to the warden.
+    ASSERT_TRUE(walkTo(game, -60, 20));
+    ASSERT_TRUE(walkInto(game, Left, sample::kSquareMap)) << "the path home leads nowhere";
+    game.runSeconds(1);
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0) << "Wren comes home riding a guardian left on the island";
+    ASSERT_TRUE(loseToTheWarden(game));
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kFallenMap);
+}
+
 TEST_F(WorldMapTravel, TheBeaconsKeeperKindlesItTheIslandShowsTheBlazeUnsavedAndThePartyStandsUnderTheFlames)
 {
     leaveTheMeadowByTheStile();
