@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,30 @@ TEST_F(RoutineFixture, ALeadersBlockedStepTriesTheWayAlongTheEdgeOnceAndOtherwis
     party::walkLeaderStep(state, leader, walk);
     EXPECT_EQ(state.touchResult, (9 << 8) | 1);
     EXPECT_EQ(leader.position[0], 4 * kCell + 8 * kUnit);
+}
+
+// On foot the leader looks its place up in trigger list 0; in gears the leading gear looks it up in list 1. The same
+// rectangle names another place in each.
+TEST_F(RoutineFixture, OnFootThePartyFindsItsPlaceInTriggerList0AndInGearsInList1)
+{
+    scene.triggerLists[0] = std::vector<TriggerRecord>{{30, 30, 20, 20, 900, 1, 5, 0}};
+    scene.triggerLists[1] = std::vector<TriggerRecord>{{30, 30, 20, 20, 901, 2, 6, 0}};
+    game.setParty({0, 255, 255});
+    state.travelMode = 1;
+    for (const auto& [rides, slot, list, map] : {std::tuple{0, 1, 0, 900}, {1, 4, 1, 901}}) {
+        SCOPED_TRACE(rides ? "in gear" : "on foot");
+        state.setPartyMemberInGear(0, static_cast<u8>(rides));
+        state.trigger = {};
+        state.tasks[slot] = {};
+        state.tasks[slot].position = {40 << 12, 0, 40 << 12, 0};
+        if (rides)
+            runLeadingGearTask(state, slot, 0);
+        else
+            runLeaderTask(state, slot, 0);
+        EXPECT_EQ(state.trigger.present, 1);
+        EXPECT_EQ(state.trigger.kind, list);
+        EXPECT_EQ(state.trigger.place.placeMap, map);
+    }
 }
 
 TEST_F(RoutineFixture, TheTravelButtonsAreBitsFourToSevenOfThePadWord)
