@@ -35,6 +35,25 @@ TEST_F(DiscSearch, ADiscThatIsCopiedInStartsWithinTwoSeconds)
     EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
 }
 
+// The games folder holds a copy of the sample disc of its own, which a sample written anew cannot change, and nothing
+// left over from the copying.
+TEST_F(DiscSearch, ASampleDiscAddedIsTheDiscsOwnFilesCopiedWhole)
+{
+    game.addSampleDisc(1);
+    const fs::path sample = buildFolder() / "sample/Games";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(games)) {
+        const std::string name = entry.path().filename().string();
+        names.push_back(name);
+        EXPECT_FALSE(entry.is_symlink()) << name;
+        EXPECT_EQ(entry.file_size(), fs::file_size(sample / name)) << name;
+    }
+    EXPECT_THAT(names, UnorderedElementsAre("KnownDigests.txt", "KnownGearSprites.txt", "Sample (Disc 1).bin",
+                                            "Sample (Disc 1).cue"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.home.path()))
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
+
 TEST_F(DiscSearch, AFolderThatDoesNotExistIsSaidToBeMissingUntilItIsMade)
 {
     fs::remove_all(games);

@@ -5,6 +5,7 @@
 #include "Rendering/CorvathViewportClient.h"
 #include "Shell/CorvathGameMode.h"
 #include "base/PlainFiles.h"
+#include "disc/identity/KnownDigests.h"
 #include "disc/identity/KnownGearSprites.h"
 #include "fieldprogram/FieldProgram.h"
 #include "kernel/pad/ControlSettings.h"
@@ -91,13 +92,19 @@ Playthrough::~Playthrough()
 void Playthrough::addSampleDisc(int discNumber) const
 {
     // Copies, not links: a build that writes the sample anew while the test runs would otherwise hand a game that
-    // restarts other discs than the ones its states and saves were made on.
-    for (const fs::path& file : fs::directory_iterator(buildFolder() / "sample/Games")) {
-        const fs::path copy = home / "Games" / file.filename();
-        const bool wanted = file.filename() == kKnownDigestsFileName || file.filename() == kKnownGearSpritesFileName ||
-                            file.filename().string().find(concat("Disc ", discNumber)) != std::string::npos;
-        if (wanted && !fs::exists(copy))
-            fs::copy_file(file, copy);
+    // restarts other discs than the ones its states and saves were made on. Only the disc's own files are taken, not
+    // what a build is writing beside them, and each is copied outside the games folder and moved in whole, the cue
+    // sheet after its image: a game that looks at the folder meanwhile finds the disc entire or not at all.
+    const fs::path sample = buildFolder() / "sample/Games";
+    const std::string disc = concat("Sample (Disc ", discNumber, ")");
+    for (const std::string& name : {std::string(kKnownDigestsFileName), std::string(kKnownGearSpritesFileName),
+                                    disc + ".bin", disc + ".cue"}) {
+        const fs::path copy = home / "Games" / name;
+        if (fs::exists(copy))
+            continue;
+        const fs::path partial = home / concat(name, ".part");
+        fs::copy_file(sample / name, partial, fs::copy_options::overwrite_existing);
+        fs::rename(partial, copy);
     }
 }
 
