@@ -97,8 +97,8 @@ void Playthrough::addSampleDisc(int discNumber) const
     // sheet after its image: a game that looks at the folder meanwhile finds the disc entire or not at all.
     const fs::path sample = buildFolder() / "sample/Games";
     const std::string disc = concat("Sample (Disc ", discNumber, ")");
-    for (const std::string& name : {std::string(kKnownDigestsFileName), std::string(kKnownGearSpritesFileName),
-                                    disc + ".bin", disc + ".cue"}) {
+    for (const std::string& name :
+         {std::string(kKnownDigestsFileName), std::string(kKnownGearSpritesFileName), disc + ".bin", disc + ".cue"}) {
         const fs::path copy = home / "Games" / name;
         if (fs::exists(copy))
             continue;
