@@ -3,6 +3,7 @@
 #include "Game/Maps.h"
 #include "Game/SampleGame.h"
 #include "field/map/EventScriptImage.h"
+#include "field/map/FieldArchive.h"
 #include "field/map/MapArchive.h"
 #include "fieldscript/text/Assembler.h"
 #include "fieldscript/text/Disassembler.h"
@@ -25,16 +26,21 @@ struct SampleMap {
     MapArchive archive;
 };
 
-/// Every field map the sample game's disc holds, in the order of their numbers.
+/// Every field map the sample game's disc holds, in the order of their numbers. A map whose archive is on the disc
+/// but does not load is a failure, not a map left out.
 std::vector<SampleMap> sampleFieldMaps()
 {
     sample::DiscBuilder builder;
     sample::addSampleGame(builder);
     const sample::OpenedDisc disc = builder.open();
     std::vector<SampleMap> maps;
-    for (u32 map = 0; map < kFieldMapCount; ++map)
-        if (Result<MapArchive> archive = readFieldMap(disc.image, disc.index, map); archive.ok())
+    for (u32 map = 0; map < kFieldMapCount; ++map) {
+        Result<MapArchive> archive = readFieldMap(disc.image, disc.index, map);
+        if (archive.ok())
             maps.push_back({map, std::move(*archive)});
+        else if (readFieldFile(disc.image, disc.index, fieldArchiveFile(map)).ok())
+            ADD_FAILURE() << archive.error();
+    }
     return maps;
 }
 
