@@ -256,6 +256,52 @@ TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAl
     EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
 }
 
+TEST_F(IslandFixture, ASpriteStandsForTheGearWhoseSpriteItWasMadeFromWhileThatSlotShowsAGear)
+{
+    arrive();
+    WorldMapState& s = world();
+    ASSERT_TRUE(s.partySprites[3]);
+    // All three party slots show a gear, each from a file of its own.
+    s.partySprites[4] = s.partySprites[5] = s.partySprites[3];
+    s.gearShown = {0, 10, 5};
+    const auto madeFrom = [&](size_t file) {
+        SpriteObject sprite;
+        sprite.primaryFile = &*s.partySprites[file];
+        return sprite;
+    };
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(partyGearShownBy(s, madeFrom(3 + k)), static_cast<s32>(k)) << k;
+    for (size_t member = 0; member < 3; ++member)
+        EXPECT_EQ(partyGearShownBy(s, madeFrom(member)), std::nullopt) << member;
+
+    // A slot that shows no gear record, or whose gear sprite is gone, stands for nothing; the others still do.
+    const SpriteObject second = madeFrom(4), third = madeFrom(5);
+    s.gearShown[1] = 255;
+    EXPECT_EQ(partyGearShownBy(s, second), std::nullopt);
+    s.partySprites[5].reset();
+    EXPECT_EQ(partyGearShownBy(s, third), std::nullopt);
+    EXPECT_EQ(partyGearShownBy(s, madeFrom(3)), 0);
+}
+
+TEST_F(IslandFixture, AGearWalksInItsSceneOnlyWhileItsSpritePlaysTheWalkingAnimation)
+{
+    rideTheGuardian();
+    SpriteObject sprite = *world().taskSprite(task(kLeadingGear));
+    const struct {
+        s8 animation;
+        bool walks;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {3, false}};
+    for (const auto& [animation, walks] : cases) {
+        sprite.animation = animation;
+        EXPECT_EQ(worldMapGearPose(world(), task(kLeadingGear), sprite, 0, kIdentityMatrix, nullptr).running, walks)
+            << int{animation};
+    }
+    // Ridden east, the guardian's sprite walks; stopped, it stands.
+    EXPECT_EQ(world().taskAnimation(task(kLeadingGear)), 1);
+    ASSERT_OK(walk(2, {}));
+    EXPECT_EQ(world().taskAnimation(task(kLeadingGear)), 0);
+}
+
 TEST_F(GearHookFixture, LoadingTheScenesPicturesUnloadsTheGearModelsAndForgetsTheGearsDrawn)
 {
     rideTheGuardian();

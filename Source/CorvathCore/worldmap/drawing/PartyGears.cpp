@@ -9,6 +9,7 @@
 #include "worldmap/drawing/PartyGearPose.h"
 #include "worldmap/drawing/SpriteDrawing.h"
 #include "worldmap/drawing/WorldMapDrawing.h"
+#include "worldmap/travel/PartyAnimations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +134,7 @@ WorldMapGear worldMapGearPose(const WorldMapState& state, const WorldMapTask& ta
                               s32 model, const Matrix& transform, const std::array<s32, 4>* last)
 {
     WorldMapGear gear{.modelId = model,
-                      .running = sprite.animation == kGearWalkingAnimation,
+                      .running = sprite.animation == party::kWalking,
                       .position = sprite.position(),
                       .floorHeight = sprite.ground,
                       .heading = static_cast<u16>((task.facing + kGearHeadingTurn) & 4095),

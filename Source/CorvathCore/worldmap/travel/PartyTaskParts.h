@@ -2,6 +2,7 @@
 #pragma once
 
 #include "worldmap/WorldMapState.h"
+#include "worldmap/travel/PartyAnimations.h"
 #include "worldmap/travel/TerrainMoves.h"
 #include "worldmap/travel/TravelControls.h"
 
@@ -17,9 +18,6 @@ inline constexpr u8 kCharacterWithoutParking = 7; ///< his gear neither parks wi
 
 inline constexpr u16 kRun = taskState(TaskState::Run);
 inline constexpr u16 kSleep = taskState(TaskState::Sleep);
-
-// Animations.
-inline constexpr s32 kStanding = 0, kWalking = 1, kParked = 3;
 
 // Ground effect groups.
 inline constexpr s32 kLeaderDust = 47;
