@@ -247,10 +247,16 @@ TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAl
     EXPECT_EQ(drawing.gearSlots[0].taskSlot, kLeadingGear);
     EXPECT_EQ(drawing.gearSlots[0].depth, 100);
     EXPECT_EQ(drawing.gearSlots[0].drawn, 1);
-    EXPECT_FALSE(drawsAsGear(64));
+    for (const s32 slot : {0, 63})
+        EXPECT_TRUE(drawsAsGear(slot)) << slot;
+    for (const s32 slot : {-1, 64})
+        EXPECT_FALSE(drawsAsGear(slot)) << slot;
     world().inCutscene = 1;
     EXPECT_FALSE(drawsAsGear(kLeadingGear));
+    // A new mode forgets the gears drawn before it.
     drawing.setGearMode(2);
+    EXPECT_EQ(drawing.gearSlots[0].valid, 0);
+    EXPECT_EQ(drawing.gearSlots[0].taskSlot, -1);
     EXPECT_TRUE(drawsAsGear(kLeadingGear));
     // Wren's sprite shows no gear.
     EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
@@ -365,6 +371,38 @@ TEST_F(GearHookFixture, OnlyTheModelsOfGearsDrawnThisFrameAreTakenAtTheirSprites
     drawing.gearSlots[0].drawn = 0;
     ASSERT_OK(drawing.drawGearModels(world()));
     EXPECT_TRUE(gearKeys().empty());
+
+    // A frame whose sprites stand for no gear forgets the gear drawn in the frame before.
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    ASSERT_EQ(drawing.gearSlots[0].drawn, 1);
+    drawing.gearSlotsPrepared = 0;
+    ASSERT_OK(drawing.drawGearModels(world()));
+    EXPECT_EQ(drawing.gearSlots[0].drawn, 0);
+    EXPECT_TRUE(gearKeys().empty());
+}
+
+TEST_F(GearHookFixture, AGearGoesOverTheGroundAtTheSpeedOfItsTaskSinceItWasLastDrawnForThatTask)
+{
+    rideTheGuardian();
+    drawing.setGearMode(1);
+    const auto speedOf = [&](s32 key) {
+        const std::vector<GearSlotRecord>& records = drawing.gearModels->slots();
+        const auto record = std::ranges::find(records, key, &GearSlotRecord::key);
+        return record == records.end() ? std::array<float, 2>{-1, -1} : record->velocity;
+    };
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    EXPECT_EQ(speedOf(kLeadingGear), (std::array<float, 2>{0, 0})) << "never drawn before, it stands";
+    // Two units east and three north, where z grows toward the camera.
+    task(kLeadingGear).position[0] += 2 * kUnit;
+    task(kLeadingGear).position[2] -= 3 * kUnit;
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    EXPECT_EQ(speedOf(kLeadingGear), (std::array<float, 2>{2, 3}));
+    // The same gear drawn for another task starts from rest, wherever that task stands.
+    constexpr s32 kOtherTask = 9;
+    task(kOtherTask).position = task(kLeadingGear).position;
+    task(kOtherTask).position[0] += 5 * kUnit;
+    ASSERT_TRUE(drawsAsGear(kOtherTask));
+    EXPECT_EQ(speedOf(kOtherTask), (std::array<float, 2>{0, 0}));
 }
 
 TEST_F(IslandFixture, AGearsPoseTurnsItsHeadingAQuarterAndTakesItsSizeAndSpeedFromTheSprite)
