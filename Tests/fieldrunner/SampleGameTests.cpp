@@ -2,6 +2,8 @@
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
+#include "field/overlay/Compass.h"
+#include "field/state/FieldCamera.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
 #include "field/windows/FieldMessageWindows.h"
@@ -9,6 +11,8 @@
 #include "fielddraw/scene/FieldVram.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvath::test {
 namespace {
@@ -85,6 +89,43 @@ TEST_F(SampleGame, TheCommonPicturesLeaveThePartysSpriteCellsFree)
     EXPECT_EQ(written(640, 256, 704, 448), 0);
     EXPECT_EQ(written(320, 255, 640, 510), 0);
     EXPECT_GT(written(512, 128, 544, 192), 500);
+}
+
+// Each frame the field writes the first 128 colours of the dial's palette row, an eighth's 16 blank where the camera
+// may not turn that way. The square keeps its camera put, and the dial's bezel, in the colours after them, still shows.
+TEST_F(SampleGame, TheCompassDialKeepsItsBezelWhereTheCameraMayNotTurn)
+{
+    ASSERT_OK(field.start());
+    const u8 squaresLock = field.state().camera.sectorsBlocked;
+    EXPECT_EQ(squaresLock, kNoCameraTurning);
+    FieldVram vram(field.kernel.fieldData->drawingTables, field.game.disc.image, field.game.disc.index);
+    ASSERT_OK(vram.uploadSystemImages());
+    const FieldCompassParts& compass = vram.tables.compass;
+    ASSERT_EQ(compass.tileTexture.page.depth, TexelDepth::Bits8);
+    const auto shownTexels = [&](u8 sectorsBlocked) {
+        vram.uploadCompassPalette(sectorsBlocked);
+        int shown = 0;
+        for (const CompassShape& tile : compass.dialTiles) {
+            const auto [left, right] = std::ranges::minmax(tile.corners, {}, &CompassShape::Corner::u);
+            const auto [top, bottom] = std::ranges::minmax(tile.corners, {}, &CompassShape::Corner::v);
+            for (int v = top.v; v < bottom.v; ++v) {
+                for (int u = left.u; u < right.u; ++u) {
+                    const u16 pair =
+                        vram.vram.pixel(compass.tileTexture.page.x + u / 2, compass.tileTexture.page.y + v);
+                    const int index = u % 2 ? pair >> 8 : pair & 0xFF;
+                    shown += vram.vram.pixel(compass.tileTexture.clut.x + index, compass.tileTexture.clut.y) != 0;
+                }
+            }
+        }
+        return shown;
+    };
+    const int locked = shownTexels(squaresLock), free = shownTexels(0);
+    // Four of the bezel's rings, most of a texel wide each, round a dial of 64 texels across.
+    EXPECT_GT(locked, 500);
+    // Its three rings of groove light up.
+    EXPECT_GT(free - locked, 400);
+    // An eighth that the camera may turn to lights its own eighth of the groove.
+    EXPECT_NEAR(shownTexels(static_cast<u8>(~1u)) - locked, (free - locked) / 8, 20);
 }
 
 TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)

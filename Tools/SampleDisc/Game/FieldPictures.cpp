@@ -1,6 +1,7 @@
 #include "Game/FieldPictures.h"
 
 #include "Game/Font.h"
+#include "field/overlay/Compass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,17 +93,31 @@ IndexedPicture drawShadow()
 
 IndexedPicture drawCompassDial()
 {
+    // The field blanks an eighth's 16 entries while the camera may not turn that way, and leaves the entries after
+    // the eight alone: the bezel takes its colours from there, so that the dial still shows on a map where the camera
+    // stays put, and only the groove between its rims lights up for each way that the camera may turn.
+    constexpr int kSteady = kCompassSectorCount * kCompassSectorColours;
     std::vector<Colour15> palette = brassPalette();
+    palette.resize(kSteady);
+    const std::vector<Colour15> brass = brassPalette();
+    palette.insert(palette.end(), brass.begin(), brass.end());
     palette.resize(256);
     IndexedPicture dial(64, 64, palette);
     dial.paint({0, 0, 64, 64}, [](int x, int y) {
-        constexpr std::array kRings{Outline, Middle, Bright, Bright, Middle, Dark, Outline};
+        struct Ring {
+            int colour;
+            bool steady;
+        };
+        constexpr std::array kRings{Ring{Outline, true}, Ring{Middle, true}, Ring{Bright, false}, Ring{Shine, false},
+                                    Ring{Bright, false}, Ring{Dark, true},   Ring{Outline, true}};
         const double eighths = std::atan2(x - 31.5, 31.5 - y) / std::numbers::pi * 4 + 8.5;
         const int ring = static_cast<int>(std::floor(31.5 - std::hypot(x - 31.5, y - 31.5)));
         if (ring < 0 || ring >= std::ssize(kRings))
             return 0;
+        if (kRings[ring].steady)
+            return kSteady + kRings[ring].colour;
         const bool notch = std::abs(eighths - std::round(eighths)) < 0.04;
-        return 16 * (static_cast<int>(eighths) % 8) + (notch ? Outline : kRings[ring]);
+        return 16 * (static_cast<int>(eighths) % 8) + (notch ? Outline : kRings[ring].colour);
     });
     return dial;
 }

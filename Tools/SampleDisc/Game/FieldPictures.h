@@ -10,7 +10,7 @@ IndexedPicture drawWindowFrame();
 /// Five phases of the arrow (8 x 16) above five of the cursor (16 x 8).
 IndexedPicture drawWindowMarkers();
 IndexedPicture drawShadow();
-/// 64 x 64. Each eighth of the ring has 16 palette entries of its own.
+/// 64 x 64. Each eighth of the ring's groove has 16 palette entries of its own; its rims take the entries after them.
 IndexedPicture drawCompassDial();
 /// The four marks, the front one first, and the needle, 16 x 16 each.
 IndexedPicture drawCompassMarks();

@@ -49,8 +49,8 @@ void addSystemImages(DiscBuilder& disc)
         {drawWindowFrame(), inCommonPage(16, 192, 244)},
         {drawWindowMarkers(), inCommonPage(64, 192, 246)},
         {drawShadow(), inCommonPage(0, 224, 243)},
-        {drawCompassDial(),
-         {kDialPageX, kDialPageY + 128, kCompassPalette.x, kCompassPalette.y, kCompassSectorColours, 1}},
+        // The whole row of the dial's palette: the field copies its first 16 entries to each eighth it lights.
+        {drawCompassDial(), {kDialPageX, kDialPageY + 128, kCompassPalette.x, kCompassPalette.y, 0, 0}},
         {drawCompassMarks(), inCommonPage(160, 192, 245)},
         {drawCompassShade(), inCommonPage(160, 224, 242)},
         {drawParticles(), {960, 320, 256, 247}},
