@@ -3,6 +3,8 @@
 #include "WalkingRig.h"
 #include "field/control/WalkInto.h"
 
+#include <tuple>
+
 namespace corvath::test {
 namespace {
 
@@ -34,6 +36,7 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
         {"walking off his heading by a quarter, across a slanting door", 0, 70, 1, 4, 4, 32, false},
         {"held 115 to the side of a door 80 wide", 115, 70, 0, 0, 80, 0, true},
         {"held 116 to the side of a door 80 wide", 116, 70, 0, 0, 80, 0, false},
+        {"drawing two ninths of his move nearer", 0, 70, 9 * 4096, 2 * 4096, 36, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,6 +52,23 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
         EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
         EXPECT_EQ(updateTouchTarget(rig.state, leader), c.found ? 1 : -1);
         EXPECT_EQ(rig.state.touch.touchTarget, c.found ? 1 : -1);
+        EXPECT_EQ(rig.state.touch.touchFrames, c.found ? 2 : 0);
+    }
+
+    // The same turned a quarter: heading east, held at a door whose line runs north and south through (100, 0).
+    for (const auto& [what, movedX, movedZ, found] :
+         {std::tuple{"held 30 short of it", 0, 0, true}, {"sliding along it, half a unit nearer", 2048, 4 * 4096, true},
+          {"drawing a unit nearer in a move of two across", 4096, 2 * 4096, false}}) {
+        SCOPED_TRACE(what);
+        WalkingRig rig;
+        FieldActor& leader = rig.add(70, 0);
+        rig.add(100, -36).interactOffset = {0, 0, 36};
+        leader.requestedDirection = kEast;
+        rig.state.options.walkIntoDoors = true;
+        rig.state.touch.leaderPrevX = leader.position.x - (movedX << 4);
+        rig.state.touch.leaderPrevZ = leader.position.z - (movedZ << 4);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), found ? 1 : -1);
     }
 }
 
@@ -81,10 +101,40 @@ TEST(WalkingIntoADoor, IsOneAtTheHeightOfHisBodyTheFirstOfTwoAsNearAndNeverHimse
     two.add(36, 100).interactOffset = {-36, 0, 0};
     EXPECT_EQ(doorWalkedInto(two, leader), 1);
 
+    // Of two found, the nearer point wins: 40 east and 30 ahead is farther than 10 west and 45 ahead.
+    WalkingRig nearer;
+    FieldActor& between = nearer.add(0, 70);
+    nearer.add(4, 100).interactOffset = {36, 0, 0};
+    nearer.add(-46, 115).interactOffset = {36, 0, 0};
+    EXPECT_EQ(doorWalkedInto(nearer, between), 2);
+
     WalkingRig alone;
     FieldActor& self = alone.add(0, 70);
     self.interactOffset = {36, 0, 30};
     EXPECT_EQ(doorWalkedInto(alone, self), -1);
+}
+
+// A door talked to by walking into it is not walked into again while the leader keeps walking the same way; he walks
+// into it again once he turns, or once the pad no longer steers him.
+TEST(WalkingIntoADoor, IsNotWalkedIntoAgainUntilTheLeaderTurnsOrStopsSteering)
+{
+    for (const bool turns : {true, false}) {
+        SCOPED_TRACE(turns ? "turning" : "no longer steered");
+        WalkingRig rig;
+        FieldActor& leader = rig.add(0, 70);
+        rig.add(-36, 100).interactOffset = {36, 0, 0};
+        ASSERT_EQ(doorWalkedInto(rig, leader), 1);
+        rig.state.touch.touchCandidate = 1;
+        rig.state.touch.touchDirection = kNorth;
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+        if (turns)
+            leader.requestedDirection = kNorth + 16;
+        else
+            leader.flags.clear(ActorFlag::PadControlled);
+        updateTouchTarget(rig.state, leader);
+        EXPECT_EQ(rig.state.touch.touchCandidate, -1);
+    }
 }
 
 } // namespace
