@@ -57,7 +57,8 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
 
     // The same turned a quarter: heading east, held at a door whose line runs north and south through (100, 0).
     for (const auto& [what, movedX, movedZ, found] :
-         {std::tuple{"held 30 short of it", 0, 0, true}, {"sliding along it, half a unit nearer", 2048, 4 * 4096, true},
+         {std::tuple{"held 30 short of it", 0, 0, true},
+          {"sliding along it, half a unit nearer", 2048, 4 * 4096, true},
           {"drawing a unit nearer in a move of two across", 4096, 2 * 4096, false}}) {
         SCOPED_TRACE(what);
         WalkingRig rig;
