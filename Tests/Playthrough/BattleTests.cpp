@@ -356,6 +356,23 @@ TEST_F(StoryBattles, NobodyBeatsTheWardenAndThePartyWalksHomeFromWhereItFell)
     EXPECT_EQ(game.kernel().gameState.variable(0), sample::kNewGameStory);
 }
 
+/// A game saved by an earlier build after the guardian carried the party into an island place counts Wren in her gear
+/// though she walks home on foot. The battle puts her in it, where the warden's charges never aim, which take only
+/// those on foot; his last charge takes in whoever stands in a gear as well, and the battle is lost as ever.
+TEST_F(StoryBattles, TheWardenBeatsAPartyWhoseLeaderCountsAsRidingOnFoot)
+{
+    bootWithoutEncounters();
+    game.kernel().gameState.setPartySlotInGear(0, 1);
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
+    ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 10));
+    EXPECT_TRUE(battle()->session().kernel().inGear(0)) << "Wren fights on foot";
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the battle never ends";
+    EXPECT_EQ(game.kernel().gameState.placeMap(), sample::kFallenMap) << "a lost battle sends the party there";
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
+}
+
 /// The story's battles as a player sees them. Only the frames that lead up to a picture that is looked at are drawn.
 class ShownStoryBattles : public StoryBattles {
 protected:

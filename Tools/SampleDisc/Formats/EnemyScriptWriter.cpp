@@ -20,7 +20,8 @@ constexpr Encoding kEncodings[] = {
     {Does::PickPartyMember, 0x40}, {Does::PickWeakestEnemy, 0x48},
     {Does::Always, 0x80},          {Does::End, 0xFF},
     {Does::PickPartyGear, 0x4A},   {Does::CountStandingPartyMembers, 0x58},
-    {Does::ByteIs, 0x81},
+    {Does::ByteIs, 0x81},          {Does::StandingPartyMask, 0x65},
+    {Does::OrWords, 0x26},
 };
 
 u8 opcodeOf(Does does)
@@ -56,6 +57,10 @@ constexpr u8 kWalkHome = 0xFE;
 /// A move request's parameter that leaves the mover's place as it is: the show only walks it up to its target.
 constexpr u8 kKeepsItsPlace = 1;
 constexpr u8 kTargetWord = 0;
+/// A word variable that a turn fills for a moment on its way to the target word.
+constexpr u8 kScratchWord = 1;
+/// The filter of `StandingPartyMask` that keeps only the members in a gear.
+constexpr u8 kInGearOnly = 1;
 /// The word variable that holds the bit of whoever acted on the enemy, which the rules fill before its reaction.
 constexpr u8 kActorWord = 7;
 
@@ -109,6 +114,20 @@ Bytes writeEnemyScript(const EnemyScriptEntries& entries)
 std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance)
 {
     return useMoveOn(Does::PickPartyMember, move, performance);
+}
+
+std::vector<EnemyStep> attackPartyMemberOrGear(u8 move, u8 performance)
+{
+    // The draw of the member on foot comes first, as in `attackPartyMember`, so that a party on foot meets the same
+    // random numbers either way.
+    std::vector<EnemyStep> steps = useMoveOnWord(kTargetWord, move, performance);
+    const std::vector<EnemyStep> aim{
+        {Does::PickPartyMember, kTargetWord},
+        {Does::StandingPartyMask, kScratchWord, kInGearOnly},
+        {Does::OrWords, kTargetWord, kScratchWord, kTargetWord},
+    };
+    steps.insert(steps.begin(), aim.begin(), aim.end());
+    return steps;
 }
 
 std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance)

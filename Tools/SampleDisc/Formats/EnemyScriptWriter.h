@@ -22,6 +22,8 @@ struct EnemyStep {
         PickPartyGear,             ///< Word variable `a` = the bit of a party member in a gear drawn at random.
         PickWeakestEnemy,          ///< Word variable `a` = the bit of the enemy with the fewest hit points.
         CountStandingPartyMembers, ///< Byte variable `a` = how many party members still stand.
+        StandingPartyMask,         ///< Word variable `a` = the standing members' bits; `b` 1: in gears only.
+        OrWords,                   ///< Word variable `c` = word variable `a` OR word variable `b`.
         Always,                    ///< A condition that holds.
         ByteIs,                    ///< A condition: byte variable `a` is `b`.
         End,
@@ -40,6 +42,8 @@ Bytes writeEnemyScript(const EnemyScriptEntries& entries);
 
 /// The turn of an enemy that uses its move `move` (performance `performance`) on a party member.
 std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
+/// The same, that also takes in every party member who stands in a gear, whom `attackPartyMember` never aims at.
+std::vector<EnemyStep> attackPartyMemberOrGear(u8 move, u8 performance);
 /// The turn of an enemy in a gear that goes up to a party member's gear, keeping its place, and uses its move
 /// `move` (performance `performance`) on it.
 std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance);

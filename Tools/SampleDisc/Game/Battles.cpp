@@ -378,10 +378,11 @@ void addScenes(DiscBuilder& disc)
              {{gearEnemyRecord(180, 20, 9, 12, kHoundDrops), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
-    // His charge at the last of the party standing sweeps the battle's picture away as it ends.
+    // His charge at the last of the party standing sweeps the battle's picture away as it ends. It takes in whoever
+    // stands in a gear too, whom his other charges never aim at: a rider left alone would otherwise never fall.
     addScene(disc, kWardenScene,
              {{enemyRecord(9999, 250, 250, 30, 0, 0),
-               writeEnemyScript({whenOneIsLeft(attackPartyMember(kChargeMove, kLastCharge),
+               writeEnemyScript({whenOneIsLeft(attackPartyMemberOrGear(kChargeMove, kLastCharge),
                                                attackPartyMember(kChargeMove, kCharge))})}},
              {"The old warden", "Old warden"});
     disc.addFile(13, 2 * kWardenScene + 3, writeWardenGraphics());
