@@ -37,6 +37,12 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
         {"held 115 to the side of a door 80 wide", 115, 70, 0, 0, 80, 0, true},
         {"held 116 to the side of a door 80 wide", 116, 70, 0, 0, 80, 0, false},
         {"drawing two ninths of his move nearer", 0, 70, 9 * 4096, 2 * 4096, 36, 0, true},
+        {"drawing a quarter of his move nearer", 0, 70, 4 * 4096, 4096, 36, 0, true},
+        {"drawing a little more than a quarter of his move nearer", 0, 70, 14746, 4096, 36, 0, false},
+        {"drawing three of a move of five nearer, at a door 15 long", 0, 70, 4, 3, 15, 0, true},
+        {"held on its line", 0, 100, 0, 0, 36, 0, true},
+        {"held 30 short of a slanting door, east of its point", 20, 90, 0, 0, 36, 36, true},
+        {"walking off his heading by more than a quarter, across a slanting door", 0, 70, 5, 16, 4, 32, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,6 +56,7 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
         rig.state.touch.leaderPrevZ = leader.position.z - (c.movedZ << 4);
         // A door is walked into on the second tick running that the leader is held against it.
         EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+        EXPECT_EQ(rig.state.touch.touchFrames, c.found ? 1 : 0);
         EXPECT_EQ(updateTouchTarget(rig.state, leader), c.found ? 1 : -1);
         EXPECT_EQ(rig.state.touch.touchTarget, c.found ? 1 : -1);
         EXPECT_EQ(rig.state.touch.touchFrames, c.found ? 2 : 0);
@@ -71,6 +78,26 @@ TEST(WalkingIntoADoor, IsOneCloseAheadAcrossTheWayThatHoldsTheLeaderBack)
         EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
         EXPECT_EQ(updateTouchTarget(rig.state, leader), found ? 1 : -1);
     }
+
+    // Half a unit past the line after a move of a unit ahead and two across: his place is taken with its fraction, so
+    // the move has brought him no nearer the line than he started, and he is held at it. Heading north, then east.
+    for (const bool east : {false, true}) {
+        SCOPED_TRACE(east ? "east" : "north");
+        WalkingRig rig;
+        FieldActor& leader = east ? rig.add(100, 0) : rig.add(0, 100);
+        s32& along = east ? leader.position.x : leader.position.z;
+        along += 1 << 15;
+        if (east)
+            rig.add(100, -36).interactOffset = {0, 0, 36};
+        else
+            rig.add(-36, 100).interactOffset = {36, 0, 0};
+        leader.requestedDirection = east ? kEast : kNorth;
+        rig.state.options.walkIntoDoors = true;
+        rig.state.touch.leaderPrevX = leader.position.x - (east ? 1 << 16 : 2 << 16);
+        rig.state.touch.leaderPrevZ = leader.position.z - (east ? 2 << 16 : 1 << 16);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+        EXPECT_EQ(updateTouchTarget(rig.state, leader), 1);
+    }
 }
 
 /// The door that the leader, heading north and held where he stands, walks into on the second tick, or -1.
@@ -89,7 +116,7 @@ s32 doorWalkedInto(WalkingRig& rig, FieldActor& leader)
 // own, which would make him a door held ahead, is never his own door.
 TEST(WalkingIntoADoor, IsOneAtTheHeightOfHisBodyTheFirstOfTwoAsNearAndNeverHimself)
 {
-    for (const auto& [pointY, found] : {std::pair<s16, bool>{-96, true}, {-97, false}}) {
+    for (const auto& [pointY, found] : {std::pair<s16, bool>{-96, true}, {-97, false}, {96, true}, {97, false}}) {
         WalkingRig rig;
         FieldActor& leader = rig.add(0, 70);
         rig.add(-36, 100).interactOffset = {36, pointY, 0};
@@ -113,6 +140,56 @@ TEST(WalkingIntoADoor, IsOneAtTheHeightOfHisBodyTheFirstOfTwoAsNearAndNeverHimse
     FieldActor& self = alone.add(0, 70);
     self.interactOffset = {36, 0, 30};
     EXPECT_EQ(doorWalkedInto(alone, self), -1);
+
+    // The point's height counts from where the door itself stands: 50 above the floor and 50 up from there is out of
+    // his reach.
+    WalkingRig ledge;
+    FieldActor& below = ledge.add(0, 70);
+    FieldActor& high = ledge.add(-36, 100);
+    high.position.y = -50 << 16;
+    high.interactOffset = {36, -50, 0};
+    EXPECT_EQ(doorWalkedInto(ledge, below), -1);
+
+    // The first actor of the list is a door like any other.
+    WalkingRig first;
+    first.add(-36, 100).interactOffset = {36, 0, 0};
+    FieldActor& second = first.add(0, 70);
+    second.flags.set(ActorFlag::PadControlled);
+    EXPECT_EQ(doorWalkedInto(first, second), 0);
+}
+
+// A paused door, and one that has nothing to say, are not walked into; nor is any door with the setting off.
+TEST(WalkingIntoADoor, IsNoPausedOrSilentDoorAndNoneWhenTheSettingIsOff)
+{
+    for (const ActorFlag flag : {ActorFlag::Paused, ActorFlag::NoTalkScript}) {
+        WalkingRig rig;
+        FieldActor& leader = rig.add(0, 70);
+        FieldActor& door = rig.add(-36, 100);
+        door.interactOffset = {36, 0, 0};
+        door.flags.set(flag);
+        EXPECT_EQ(doorWalkedInto(rig, leader), -1);
+    }
+    WalkingRig off;
+    FieldActor& leader = off.add(0, 70);
+    off.add(-36, 100).interactOffset = {36, 0, 0};
+    ASSERT_EQ(doorWalkedInto(off, leader), 1);
+    off.state.options.walkIntoDoors = false;
+    EXPECT_EQ(updateTouchTarget(off.state, leader), -1);
+    EXPECT_EQ(off.state.touch.touchTarget, -1);
+}
+
+// Held against one door and then another, the leader walks into the second only on the second tick at it.
+TEST(WalkingIntoADoor, CountsItsTicksAnewForADoorThatTakesAnothersPlace)
+{
+    WalkingRig rig;
+    FieldActor& leader = rig.add(0, 70);
+    FieldActor& near = rig.add(-36, 100);
+    near.interactOffset = {36, 0, 0};
+    rig.add(-36, 110).interactOffset = {36, 0, 0};
+    ASSERT_EQ(doorWalkedInto(rig, leader), 1);
+    near.flags.set(ActorFlag::Paused);
+    EXPECT_EQ(updateTouchTarget(rig.state, leader), -1);
+    EXPECT_EQ(updateTouchTarget(rig.state, leader), 2);
 }
 
 // A door talked to by walking into it is not walked into again while the leader keeps walking the same way; he walks
