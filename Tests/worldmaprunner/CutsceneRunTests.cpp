@@ -394,6 +394,32 @@ TEST_F(CutsceneRun, TheSamplesStonesBrightenInTheLooksTheirSceneGivesThem)
     EXPECT_GT(lightLevels.size(), 20u) << "the light does not brighten";
 }
 
+/// The waver moves each picture row by one of its range's shifts, a fresh one every tick, so two rows of a pillar can
+/// lie a range less one pixel apart: while that stays narrower than the pillar is drawn, the old stones shimmer as
+/// whole pillars rather than falling into flakes. And they do shimmer.
+TEST_F(CutsceneRun, TheSamplesStonesShimmerWithoutFallingApart)
+{
+    state.setPlaceMap(0x403);
+    state.setPlaceWord8992(16);
+    const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    program.setDrawingMode(1);
+    const WorldMapState& world = *program.runner().state;
+    s32 widestSpread = 0, wavered = 0;
+    for (s32 frames = 0; program.status() == ProgramStatus::KeepRunning && frames < 1200; ++frames) {
+        ASSERT_OK(frame(program));
+        const s32 width = drawnWidth(program, 0);
+        if (!world.waver.setUp || width == 0)
+            continue;
+        const s32 spread = *std::ranges::max_element(world.waver.rowRanges) - 1;
+        ASSERT_LT(spread, width) << "at frame " << frames;
+        widestSpread = std::max(widestSpread, spread);
+        wavered += spread > 1;
+    }
+    EXPECT_GE(widestSpread, 4) << "the stones do not shimmer";
+    EXPECT_GE(wavered, 40);
+}
+
 /// The flyer reads as a flyer when scene 10's camera stands back 2,400 units after its landing.
 TEST_F(CutsceneRun, TheSamplesFlyerReadsFromTheLandingsFarView)
 {

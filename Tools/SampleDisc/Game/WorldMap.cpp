@@ -196,12 +196,31 @@ void placeTravelTables(MemoryImage& program)
                 {15914, 16874, 14954, 17834, 14234, 16394, 14594, 14714, 16154, 13994, 17714, 14474, 17474, 15554}));
 }
 
-/// The old stones light up: the light and the pillars brighten, the picture shimmers, grows and settles, the light
-/// blinks, and the scene fades out. The camera pulls back from the start.
+/// The old stones light up: the light and the pillars brighten, and once the pillars are lit the picture shimmers in
+/// short swells, the light blinks, it shimmers again and the scene fades out. The camera pulls back from the start.
+///
+/// A swell grows the waver's range by one a tick for five ticks and shrinks it back for five, so that two rows never
+/// lie more than six pixels apart: the pillars stand eight or more wide on the picture, and shimmer whole. The waver's
+/// wider ranges, up to 64, would scatter each pillar's rows into flakes over the grass.
 void placeLightingDirector(MemoryImage& program)
 {
-    placeAt(program, "the closing director's steps", 0x2ABD0, std::array<u16, 8>{16, 2, 4, 17, 5, 3, 63, 64});
-    placeAt(program, "the closing director's durations", 0x2AC1C, std::array<u16, 8>{20, 50, 40, 40, 40, 30, 40, 0});
+    enum LightingCue : u16 { Grow = 4, Shrink = 5, LightUp = 16, Blink = 17, FadeOut = 63, End = 64 };
+    // A director's entry lasts two ticks more than its duration.
+    constexpr u16 kSwellDuration = 3;
+    std::vector<u16> steps{LightUp}, durations{50};
+    const auto swells = [&](int count) {
+        for (int swell = 0; swell < count; ++swell) {
+            steps.insert(steps.end(), {Grow, Shrink});
+            durations.insert(durations.end(), {kSwellDuration, kSwellDuration});
+        }
+    };
+    swells(6);
+    steps.push_back(Blink), durations.push_back(60);
+    swells(4);
+    steps.insert(steps.end(), {FadeOut, End});
+    durations.insert(durations.end(), {40, 0});
+    placeAt(program, "the closing director's steps", 0x2ABD0, steps);
+    placeAt(program, "the closing director's durations", 0x2AC1C, durations);
 }
 
 /// Halvenor rises: the ship shows and climbs through its four steps of spray and light while the camera takes its
