@@ -252,6 +252,11 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
         model.overrideClut = 0x1234;
         model.overrideClutUsed = 0x5601;
     }
+    // The starts stand both tasks still and black, whatever their work held.
+    for (const s32 slot : {3, 4}) {
+        task(slot).step = 1;
+        task(slot).moreWork = {9, 9, 9};
+    }
     run(3, 135);
     run(4, 137);
     EXPECT_EQ(state.models[2].y, -64 - 256);
@@ -267,11 +272,19 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
             << pillar;
         EXPECT_EQ(state.models[static_cast<size_t>(pillar)].overridePage, 102) << pillar;
     }
+    run(3, 136);
+    run(4, 138);
+    EXPECT_EQ(task(3).moreWork[0], 0) << "the light brightens before its signal";
+    EXPECT_EQ(task(4).moreWork[0], 0) << "the pillars brighten before their signal";
     task(3).signal = 1;
     task(4).signal = 1;
     for (s32 tick = 1; tick <= 255; ++tick) {
         run(3, 136);
         run(4, 138);
+        if (tick == 1) {
+            EXPECT_EQ(task(3).signal, 0);
+            EXPECT_EQ(task(4).signal, 0);
+        }
         if (tick == 254) {
             EXPECT_EQ(task(3).moreWork[0], 254);
         }
@@ -285,6 +298,11 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
     EXPECT_EQ(task(3).step, 0);
     EXPECT_EQ(state.models[2].overrideColour[0], (std::array<u8, 3>{255, 255, 255}));
     EXPECT_EQ(state.models[1].overrideColour[0], (std::array<u8, 3>{252, 126, 63}));
+    // Each tick writes the colour of its own frame's parity.
+    EXPECT_EQ(state.models[2].overrideColour[1], (std::array<u8, 3>{0, 0, 0}));
+    state.frameParity = 1;
+    run(3, 136);
+    EXPECT_EQ(state.models[2].overrideColour[1], (std::array<u8, 3>{255, 255, 255}));
 }
 
 // Signal 2 stops the light where it stands and, while its override holds, picks the other blend for this frame's
@@ -318,15 +336,40 @@ TEST_F(Scenes, SceneSixteensLightStopsOnSignalTwoAndPicksTheBlendOnlyUnderItsOve
     EXPECT_EQ(light.blinkPick, (std::array<u8, 2>{0, 0}));
 }
 
+// The first tick sets the camera at 2,432 units, pitch -128 and yaw -512, orbits it so and then eases it: the distance
+// by a 32nd of its goal's 16 units, the pitch by a 16th of one and the yaw by a 32nd of 16, each taken down to whole
+// steps.
+// From below, the pitch and the yaw stop short of their limits by less than their last step.
 TEST_F(Scenes, SceneSixteensCameraPullsBackToItsLimits)
 {
     run(2, 133);
-    task(2).signal = 1;
-    for (s32 tick = 0; tick < 200; ++tick)
+    run(2, 134);
+    const WorldMapCamera& camera = state.camera;
+    EXPECT_EQ(task(2).step, 1);
+    EXPECT_EQ(camera_task::goalDistance(task(2)), 2416 * kUnit);
+    EXPECT_EQ(camera.distance, 2432 * kUnit - 2048);
+    EXPECT_EQ(camera.pitch, -128);
+    EXPECT_EQ(camera.yaw, -512);
+    // Orbited as set, before the easing.
+    WorldMapCamera orbited = camera;
+    orbitWorldMapCamera(orbited, 2432 * kUnit, {-128, -512, 0});
+    EXPECT_EQ(camera.eye, orbited.eye);
+
+    for (s32 tick = 0; tick < 1000; ++tick)
         run(2, 134);
     EXPECT_EQ(camera_task::goalDistance(task(2)), 1584 * kUnit);
     EXPECT_EQ(camera_task::goalPitch(task(2)), 16 * kUnit);
     EXPECT_EQ(camera_task::goalYaw(task(2)), 1200 * kUnit);
+    EXPECT_EQ(camera.distance, 1584 * kUnit);
+    EXPECT_EQ(camera.pitch, 15);
+    EXPECT_EQ(camera.yaw, 1199);
+
+    // An aimed camera is left where its aim put it.
+    state.camera.aimMode = 1;
+    state.camera.eye = {1, 2, 3};
+    run(2, 134);
+    EXPECT_EQ(camera.eye, (ShortVector{1, 2, 3}));
+    EXPECT_OK(state.takeFault());
 }
 
 TEST_F(Scenes, SceneSeventeensRibbonsAreModels81To85)

@@ -18,6 +18,7 @@ struct ScreenWaverFixture : test::CutsceneFixture {
     {
         task(kSteeringSlot).signal = signal;
         EXPECT_EQ(runWaverSteering(state, kSteeringSlot), taskState(TaskState::Run));
+        EXPECT_OK(state.takeFault());
     }
 
     s32 level() { return task(kSteeringSlot).moreWork[0]; }
@@ -25,7 +26,11 @@ struct ScreenWaverFixture : test::CutsceneFixture {
 
 TEST_F(ScreenWaverFixture, EachOfTheRowsShiftsWithinItsRange)
 {
+    state.waver.rowShifts.fill(5);
+    startScreenWaver(state, kWaverSlot);
     ASSERT_EQ(state.waver.setUp, 1);
+    for (const s16 shift : state.waver.rowShifts)
+        EXPECT_EQ(shift, 0);
     runScreenWaver(state, kWaverSlot);
     for (const s16 shift : state.waver.rowShifts)
         EXPECT_EQ(shift, 0);
@@ -42,6 +47,12 @@ TEST_F(ScreenWaverFixture, EachOfTheRowsShiftsWithinItsRange)
 
 TEST_F(ScreenWaverFixture, TheSteeringGrowsShrinksNarrowsAndKeepsOtherSignalsPending)
 {
+    // Started, it steers nothing until a signal sets its mode.
+    steer(0);
+    for (const u16 range : state.waver.rowRanges)
+        ASSERT_EQ(range, 1);
+    EXPECT_EQ(seed, 1u);
+
     steer(2);
     for (s32 t = 1; t < 63; ++t)
         steer(0);
@@ -61,7 +72,8 @@ TEST_F(ScreenWaverFixture, TheSteeringGrowsShrinksNarrowsAndKeepsOtherSignalsPen
     EXPECT_EQ(task(kSteeringSlot).step, 3);
     task(kSteeringSlot).signal = 0;
 
-    state.waver.rowRanges.fill(9);
+    // Narrowed from a level at which shrinking would leave other ranges.
+    task(kSteeringSlot).moreWork[0] = 9;
     steer(5);
     for (const u16 range : state.waver.rowRanges)
         EXPECT_EQ(range, 2);
@@ -81,6 +93,40 @@ TEST_F(ScreenWaverFixture, StreaksAndScatterGiveRowsRangesFromOneTo64)
         EXPECT_GT(changed, 0) << mode;
         EXPECT_LT(changed, 192) << mode;
     }
+}
+
+/// The draws in the order the streaks and the scatter take them: mode 1's three streaks each draw their start within
+/// their band and once more unused, then for each row a draw whose low two bits at 0 give it a range from the next
+/// draw, and a draw whose low five bits say how far past the start the streak may go on; mode 4 gives every row the
+/// same chance in turn.
+TEST_F(ScreenWaverFixture, StreaksAndScatterTakeTheirRowsFromTheDrawsInTurn)
+{
+    u32 reference = seed;
+    std::array<u16, kWaverRows> expected{};
+    expected.fill(7);
+    const auto mayChange = [&](s32 row) {
+        if ((test::referenceDraw(reference) & 3) == 0)
+            expected[static_cast<size_t>(row)] = static_cast<u16>((test::referenceDraw(reference) & 63) + 1);
+    };
+    for (const auto& [base, mask] : std::array<std::pair<s32, s32>, 3>{{{0, 63}, {64, 63}, {128, 31}}}) {
+        const s32 start = base + (test::referenceDraw(reference) & mask);
+        test::referenceDraw(reference);
+        for (s32 row = start;; ++row) {
+            mayChange(row);
+            if (row >= start + (test::referenceDraw(reference) & 31))
+                break;
+        }
+    }
+    task(kSteeringSlot).moreWork[0] = 7;
+    steer(1);
+    EXPECT_EQ(state.waver.rowRanges, expected);
+    EXPECT_EQ(seed, reference);
+
+    for (s32 row = 0; row < kWaverRows; ++row)
+        mayChange(row);
+    steer(4);
+    EXPECT_EQ(state.waver.rowRanges, expected);
+    EXPECT_EQ(seed, reference);
 }
 
 TEST_F(ScreenWaverFixture, TheWaverRefusesToRunBeforeItsStartOrOnAZeroRange)
