@@ -1,5 +1,6 @@
 // The gear shop's layout, its fitting of parts, its sale of stored parts and its service of the shown gear.
 #include "Formats/MessageWriter.h"
+#include "Game/MenuSample.h"
 #include "GearShopRig.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
@@ -365,6 +366,97 @@ TEST(GearShopTest, ServiceOfAWholeGearSaysSoAndEndsByItself)
     EXPECT_TRUE(rig.done());
     EXPECT_GE(frames, 60);
     EXPECT_EQ(rig.parts.game.money(), 100u);
+}
+
+/// The sample game's Menu files, letters and font: what the service shows a player.
+struct SampleServiceWords {
+    /// How wide the font sets the words, as the message window's line renders them.
+    s32 widthOf(std::string_view words) const
+    {
+        MessageWindow line{54, 1};
+        VramImage image;
+        image.rect = VramRect::of(0, 0, 58, 13);
+        image.pixels.assign(58 * 13, 0);
+        return context.renderText(line, sample::gameText(words), image, 0);
+    }
+
+    sample::OpenedDisc disc = openSampleDisc();
+    TextAssets assets = sample::require(buildTextAssets(disc.image, disc.index, disc.executable));
+    TextContext context{.font = &assets.font, .nameTables = &assets.nameTables};
+    std::vector<std::string> texts = sample::menuPromptTexts();
+};
+
+// In each of the service's cases the shop asks a text of its own and shows the price on the question's second line,
+// whether the answer takes it or not; the sample's words for the case must fit their window, leave the price's
+// digits clear, and, where nothing is taken, say so.
+TEST(GearShopTest, TheSamplesServiceWordsStandClearOfThePriceAndNameNoChargeThatIsNotTaken)
+{
+    const SampleServiceWords words;
+    struct Case {
+        const char* name;
+        u16 fuel;
+        u32 hp;
+        s32 text;
+    };
+    // The guardian of a new game: 240 of fuel and 900 hit points at most, 120 money.
+    for (const Case& c : {Case{"the tank short", 140, 900, 166}, Case{"the hit points short", 240, 720, 181},
+                          Case{"both short", 140, 720, 166}, Case{"neither short", 240, 900, 184}}) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+        rig.parts.files = sample::require(loadMenuFiles(words.disc.image, words.disc.index, words.disc.executable));
+        rig.shop->services.text = words.context;
+        rig.parts.game.setMoney(120);
+        rig.gear().maxFuel = 240;
+        rig.gear().fuel = c.fuel;
+        rig.gear().maxHp = 900;
+        rig.gear().hp = c.hp;
+        for (s32 f = 0; f < 100 && !rig.shop->messageShown; ++f)
+            rig.frame();
+        const std::array<std::string, 3> lines{words.texts[c.text], words.texts[c.text + 1], words.texts[c.text + 2]};
+        ASSERT_TRUE(rig.shop->messageShown) << c.name;
+        ASSERT_EQ(rig.shop->messageLines[0].width, words.widthOf(lines[0])) << c.name << ": another text shows";
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), 21u) << c.name << ": " << line;
+
+        const bool priceShown = rig.shop->totalCostState != 0;
+        EXPECT_EQ(priceShown, c.text != 184) << c.name;
+        if (priceShown) {
+            // Each word of the second line, placed by the font, keeps a pixel clear of the digits.
+            ASSERT_FALSE(rig.shop->totalCost.empty()) << c.name;
+            s32 left = INT32_MAX, right = INT32_MIN;
+            for (const GpuPrimitive& digit : rig.shop->totalCost) {
+                left = std::min<s32>(left, digit.corners[0].x);
+                right = std::max<s32>(right, digit.corners[1].x);
+            }
+            const s32 lineX = rig.shop->messageLines[1].front.corners[0].x;
+            const std::string& second = lines[1];
+            for (size_t start = second.find_first_not_of(' '); start != std::string::npos;) {
+                const size_t end = std::min(second.find(' ', start), second.size());
+                const s32 from = lineX + words.widthOf(second.substr(0, start));
+                const s32 to = lineX + words.widthOf(second.substr(0, end));
+                EXPECT_TRUE(to < left || from > right)
+                    << c.name << ": \"" << second.substr(start, end - start) << "\" at " << from << " to " << to
+                    << " meets the price's digits at " << left << " to " << right;
+                start = second.find_first_not_of(' ', end);
+            }
+        }
+
+        if (c.text != 184)
+            rig.answerYes();
+        rig.runUntilDone();
+        ASSERT_TRUE(rig.done()) << c.name;
+        if (rig.parts.game.money() != 120) {
+            EXPECT_EQ(rig.gear().fuel, 240) << c.name;
+            continue;
+        }
+        std::string said = lines[0] + " " + lines[1];
+        std::ranges::transform(said, said.begin(), [](unsigned char letter) { return std::tolower(letter); });
+        for (const char* cost : {"for this", "pay", "cost", "price", "buy"})
+            EXPECT_EQ(said.find(cost), std::string::npos) << c.name << ": \"" << said << "\" names a cost";
+        if (priceShown) {
+            EXPECT_TRUE(said.find("no charge") != std::string::npos || said.find("free") != std::string::npos)
+                << c.name << ": \"" << said << "\" shows a price and does not say that none is taken";
+        }
+    }
 }
 
 TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
