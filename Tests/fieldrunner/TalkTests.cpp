@@ -67,6 +67,34 @@ TEST(Talking, MeasuresFromWhereTheLeaderStandsAndStopsTheOneTalkedTo)
     }
 }
 
+// The first actor of the map is talked to like any other.
+TEST(Talking, ReachesTheFirstActorOfTheMap)
+{
+    const std::string script = kLeaderScript + "actor 0 script 2:\n    IncVar var[400]\n    End\n";
+    RunningField field(TestMap{.script = script, .places = {{0, {40, 0, 0}}}});
+    ASSERT_OK(field.start());
+    field.leader().setDirection(kStandStill);
+    ASSERT_OK(field.step(1, kConfirmKey));
+    EXPECT_EQ(std::ranges::count(field.actor(0).threads, kTalkEntry, &ThreadSlot::entry), 1);
+}
+
+// Cross talks to the one ahead without making him the door that the leader, still walking the same way, is not to
+// walk into again: that stays the one walked into last.
+TEST(Talking, ByCrossLeavesTheDoorLastWalkedIntoAsItWas)
+{
+    RunningField field(TestMap{
+        .script = kListener, .places = {{2, {0, 0, 40}}}, .floor = {sample::floorRectangle(-200, -100, 200, 100)}});
+    ASSERT_OK(field.start());
+    ASSERT_OK(field.step(1, PadButton::Up));
+    TouchState& touch = field.state().touch;
+    touch.touchCandidate = 3;
+    touch.touchDirection = field.leader().requestedDirection;
+    ASSERT_OK(field.step(1, PadButtons{PadButton::Up} | kConfirmKey));
+    ASSERT_EQ(std::ranges::count(field.actor(2).threads, kTalkEntry, &ThreadSlot::entry), 1);
+    EXPECT_EQ(touch.touchCandidate, 3);
+    EXPECT_EQ(touch.touchDirection, field.leader().requestedDirection);
+}
+
 // Without a leader, or without the arctangent table, the checks cannot run.
 TEST(Talking, NeedsALeaderAndTheArctangentTable)
 {
