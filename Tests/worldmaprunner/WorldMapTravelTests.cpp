@@ -229,11 +229,11 @@ struct GearHookFixture : IslandFixture {
     WorldMapDrawing drawing{tables, game.disc.image, game.disc.index, {}};
     RenderFrame frame;
 
-    bool drawsAsGear(s32 slot)
+    bool drawsAsGear(s32 slot, s32 spriteOf = kLeadingGear)
     {
         drawing.primitives.reset(frame);
         drawing.gearSlotsPrepared = 0;
-        const SpriteObject& sprite = *world().taskSprite(task(kLeadingGear));
+        const SpriteObject& sprite = *world().taskSprite(task(spriteOf));
         return drawing.drawSpriteAsGear(world(), slot, sprite, drawing.cameraSnapshot(world()), 100);
     }
 };
@@ -253,13 +253,37 @@ TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAl
         EXPECT_FALSE(drawsAsGear(slot)) << slot;
     world().inCutscene = 1;
     EXPECT_FALSE(drawsAsGear(kLeadingGear));
-    // A new mode forgets the gears drawn before it.
+    // A new mode forgets the gears drawn before it, and keeps the gear scene with the models it has loaded.
+    const GearScene* models = drawing.gearModels.get();
     drawing.setGearMode(2);
+    EXPECT_EQ(drawing.gearModels.get(), models);
     EXPECT_EQ(drawing.gearSlots[0].valid, 0);
     EXPECT_EQ(drawing.gearSlots[0].taskSlot, -1);
     EXPECT_TRUE(drawsAsGear(kLeadingGear));
-    // Wren's sprite shows no gear.
+    // Wren's sprite shows no gear, and is left to be drawn as a sprite.
     EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
+    EXPECT_FALSE(drawsAsGear(kLeader, kLeader));
+}
+
+TEST_F(GearHookFixture, ASpritesDepthIsWorkedOutAgainOnlyWhenTheViewPoseMovesTheView)
+{
+    rideTheGuardian();
+    drawing.setGearMode(1);
+    drawing.target = &frame;
+    // Deeper than any sprite that the scene hands on, which it draws no deeper than 2,815 / 16.
+    constexpr s32 kGiven = 4000;
+    const auto depthDrawn = [&] {
+        drawing.primitives.reset(frame);
+        drawing.gearSlotsPrepared = 0;
+        drawing.drawSprite(world(), kLeadingGear, *world().taskSprite(task(kLeadingGear)), kGiven);
+        EXPECT_EQ(drawing.gearSlots[0].drawn, 1);
+        return drawing.gearSlots[0].depth;
+    };
+    EXPECT_EQ(depthDrawn(), kGiven);
+    drawing.viewPose.turn = 45;
+    const s32 turned = depthDrawn();
+    EXPECT_GE(turned, 0);
+    EXPECT_LT(turned, 2816 / 16);
 }
 
 TEST_F(IslandFixture, ASpriteStandsForTheGearWhoseSpriteItWasMadeFromWhileThatSlotShowsAGear)
