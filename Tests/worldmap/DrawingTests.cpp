@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <ranges>
+#include <set>
 
 namespace corvath {
 namespace {
@@ -395,6 +397,91 @@ TEST_F(ModelFixture, AModelStandsAtItsWorldPlaceAsTheFocusSeesIt)
         EXPECT_EQ(list.records[0].matrix.t.x, 0) << c.modelZ;
         EXPECT_EQ(list.records[0].matrix.t.z, c.depth) << c.modelZ;
     }
+}
+
+/// The console's drawing leaves out the polygons turned away from the camera, so each face of the sample's boxes must
+/// be wound to face out of its box: seen from any side, the faces drawn are the near ones, those whose middle lies
+/// beyond the box's middle as the camera sees it, and none of the far ones.
+TEST_F(ModelFixture, TheSamplesBoxesShowTheirNearFacesToTheConsolesDrawing)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    const WorldMapProgramTables sampleTables =
+        sample::require(readWorldMapProgramTables(disc.image, disc.index, DiscRelease::UsaDisc1));
+    const auto middleOf = [](const DepthPrimEntry& face) {
+        FloatVector middle;
+        for (size_t i = 0; i < face.vertexCount; ++i)
+            for (size_t axis = 0; axis < 3; ++axis)
+                middle[axis] += face.positions[i][axis] / static_cast<float>(face.vertexCount);
+        return middle;
+    };
+    const auto dot = [](const FloatVector& a, const FloatVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    s32 boxes = 0;
+    std::set<s16> archives;
+    for (size_t sceneEntry = 0; sceneEntry < sampleTables.scenes.size(); ++sceneEntry) {
+        if (!archives.insert(sampleTables.scenes[sceneEntry].baseFile).second)
+            continue;
+        Result<WorldMapScene> read = readWorldMapScene(disc.image, disc.index, sampleTables.scenes[sceneEntry]);
+        if (read.failed())
+            continue;
+        scene = std::move(*read);
+        for (u16 mesh = 0; mesh < scene.model.parts.size(); ++mesh) {
+            if (scene.model.parts[mesh].vertices.size() != 8)
+                continue;
+            ++boxes;
+            scene.placements = {{.part = static_cast<s16>(mesh)}};
+            parts = sample::require(lightPlacedModels(scene, tables));
+            models[0].mesh = mesh;
+            // Stretched or squeezed to about 100 units a side, 600 ahead, so that no face is too thin to be seen.
+            const MdlPart& part = scene.model.parts[mesh];
+            const auto fitted = [](s32 low, s32 high) {
+                return static_cast<s16>(std::min(4096 * 100 / std::max(high - low, 1), 32767));
+            };
+            const Matrix sized = scaleMatrix(kIdentityMatrix, {fitted(part.boundsMin.x, part.boundsMax.x),
+                                                               fitted(part.boundsMin.y, part.boundsMax.y),
+                                                               fitted(part.boundsMin.z, part.boundsMax.z)});
+            camera.view.t.z = 600;
+            for (const s16 tilt : {-300, 300})
+                for (s16 turn = 256; turn < 4096; turn += 512) {
+                    models[0].transform = multiplyMatrix(makeRotationMatrixYxz({tilt, turn, 0}), sized);
+                    drawn();
+                    const std::vector<DepthPrimEntry> everyFace = list.entries;
+                    // The box's middle, from its eight corners as every face drawn holds them.
+                    std::vector<FloatVector> corners;
+                    for (const DepthPrimEntry& face : everyFace)
+                        for (size_t i = 0; i < face.vertexCount; ++i)
+                            if (std::ranges::none_of(corners, [&](const FloatVector& c) {
+                                    return c.x == face.positions[i].x && c.y == face.positions[i].y &&
+                                           c.z == face.positions[i].z;
+                                }))
+                                corners.push_back(face.positions[i]);
+                    ASSERT_EQ(corners.size(), 8u);
+                    FloatVector box;
+                    for (const FloatVector& corner : corners)
+                        for (size_t axis = 0; axis < 3; ++axis)
+                            box[axis] += corner[axis] / 8;
+                    list.reset(frame);
+                    drawWorldMapModels(models, scene, parts, tables, TerrainView(scene.terrain, programTables), camera,
+                                       0, list);
+                    for (const DepthPrimEntry& face : everyFace) {
+                        const FloatVector middle = middleOf(face);
+                        const FloatVector outward{middle.x - box.x, middle.y - box.y, middle.z - box.z};
+                        const float towards =
+                            -dot(outward, middle) / std::sqrt(dot(outward, outward) * dot(middle, middle));
+                        if (std::abs(towards) < 0.05f)
+                            continue;
+                        const bool shown = std::ranges::any_of(list.entries, [&](const DepthPrimEntry& kept) {
+                            const FloatVector at = middleOf(kept);
+                            return std::abs(at.x - middle.x) + std::abs(at.y - middle.y) + std::abs(at.z - middle.z) <
+                                   0.01f;
+                        });
+                        EXPECT_EQ(shown, towards > 0) << "scene entry " << sceneEntry << ", part " << mesh << ", tilt "
+                                                      << tilt << ", turn " << turn;
+                    }
+                }
+        }
+    }
+    // The island's places, the old stones, and the blocks of the lookout's, the fleet's and the sea-lights' scenes.
+    EXPECT_GE(boxes, 30);
 }
 
 struct TreeFixture : testing::Test {

@@ -196,8 +196,9 @@ void placeTravelTables(MemoryImage& program)
                 {15914, 16874, 14954, 17834, 14234, 16394, 14594, 14714, 16154, 13994, 17714, 14474, 17474, 15554}));
 }
 
-/// The old stones light up: the light and the pillars brighten, and once the pillars are lit the picture shimmers in
-/// short swells, the light blinks, it shimmers again and the scene fades out. The camera pulls back from the start.
+/// The old stones light up: the light and the pillars brighten, and as the pillars come to their full light the picture
+/// shimmers in short swells, the light blinks, it shimmers again and the scene fades out. From the start the camera
+/// closes in on the stones, from 2,432 units to 1,584, and turns.
 ///
 /// A swell grows the waver's range by one a tick for five ticks and shrinks it back for five, so that two rows never
 /// lie more than six pixels apart: the pillars stand eight or more wide on the picture, and shimmer whole. The waver's
@@ -527,8 +528,9 @@ MdlPart boxPart(s16 half, s16 height, u8 red, u8 green, u8 blue)
         for (const s16 z : {s16(-half), half})
             for (const s16 x : {s16(-half), half})
                 part.vertices.push_back({x, y, z});
+    // Wound as `addBlock` winds a block's faces, less its bottom.
     const std::array<std::array<u16, 4>, 5> faces{
-        {{4, 5, 6, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 2, 4, 6}, {1, 3, 5, 7}}};
+        {{5, 4, 7, 6}, {1, 0, 5, 4}, {2, 3, 6, 7}, {0, 2, 4, 6}, {3, 1, 7, 5}}};
     for (const auto& face : faces)
         part.primitives.push_back({12, 0x28, red, green, blue, 0, 0, face, {}, 0, 0});
     part.boundsMin = {s16(-half), s16(-height), s16(-half)};
@@ -856,11 +858,20 @@ MdlPart stonesBoxPart(s16 half, s16 height, u8 left, u8 width, u8 tall, u16 page
     MdlPart part = boxPart(half, height, 128, 128, 128);
     const u8 u0 = left, u1 = static_cast<u8>(left + width - 1), v0 = 0, v1 = static_cast<u8>(tall - 1);
     for (MdlPrimitive& face : part.primitives) {
-        const bool top = face.indices[0] >= 4;
+        const auto corner = [&](size_t i) { return part.vertices[face.indices[i]]; };
+        const bool top = corner(0).y == corner(1).y && corner(0).y == corner(2).y;
+        const bool acrossX = corner(0).z == corner(1).z;
+        // A corner's texel follows where the corner stands, however its face is wound: the texture's left edge lies
+        // at the smaller x, or at the smaller z on the faces that run along z, and the top's upper edge at the
+        // smaller z.
+        for (size_t i = 0; i < 4; ++i) {
+            const ShortVector at = corner(i);
+            const bool right = (top || acrossX ? at.x : at.z) > 0;
+            const bool low = top ? at.z > 0 : at.y == 0;
+            face.texels[i] = {right ? u1 : u0, low ? v1 : v0};
+        }
         face.kind = kPolygonTextured | kPolygonUnlit | kPolygonQuad;
         face.gpuCode = 0x2E;
-        face.texels = top ? std::array<MdlTexel, 4>{{{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}}}
-                          : std::array<MdlTexel, 4>{{{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}}};
         face.texturePage = page;
         face.clut = kStonesClut;
     }
@@ -921,8 +932,10 @@ void addBlock(MdlPart& part, ShortVector lo, ShortVector hi, u8 red, u8 green, u
         for (const s16 z : {lo.z, hi.z})
             for (const s16 x : {lo.x, hi.x})
                 part.vertices.push_back({x, y, z});
+    // Seen from outside, each face's first three corners turn clockwise on the screen, as the drawing that leaves out
+    // the faces turned away from the camera takes a face to be turned to it.
     const std::array<std::array<u16, 4>, 6> faces{
-        {{4, 5, 6, 7}, {0, 2, 1, 3}, {0, 1, 4, 5}, {3, 2, 7, 6}, {2, 0, 6, 4}, {1, 3, 5, 7}}};
+        {{5, 4, 7, 6}, {2, 0, 3, 1}, {1, 0, 5, 4}, {2, 3, 6, 7}, {0, 2, 4, 6}, {3, 1, 7, 5}}};
     for (auto face : faces) {
         for (u16& index : face)
             index = static_cast<u16>(index + first);
@@ -964,10 +977,10 @@ MdlPart ringPart(s16 radius, s16 height)
     const s16 inner = static_cast<s16>(radius - radius / 5);
     const u8 u0 = 0, u1 = kRingTexelsWide - 1, v0 = 0, v1 = kRingTexelsHigh - 1;
     const std::array<std::pair<std::array<u16, 4>, std::array<MdlTexel, 4>>, 4> faces{{
-        {{4, 5, 6, 7}, {{{u0, v0}, {u0, v1}, {u1, v0}, {u1, v1}}}},
-        {{0, 2, 1, 3}, {{{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}}}},
-        {{2, 0, 6, 4}, {{{u1, v1}, {u0, v1}, {u1, v0}, {u0, v0}}}},
-        {{1, 3, 5, 7}, {{{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}}}},
+        {{5, 4, 7, 6}, {{{u0, v1}, {u0, v0}, {u1, v1}, {u1, v0}}}},
+        {{2, 0, 3, 1}, {{{u1, v0}, {u0, v0}, {u1, v1}, {u0, v1}}}},
+        {{0, 2, 4, 6}, {{{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}}}},
+        {{3, 1, 7, 5}, {{{u1, v1}, {u0, v1}, {u1, v0}, {u0, v0}}}},
     }};
     MdlPart part;
     for (s32 k = 0; k < kPieces; ++k) {

@@ -145,7 +145,7 @@ void addStarBlock(MdlPart& part, ShortVector lo, ShortVector hi, u16 page)
         MdlPrimitive& face = part.primitives[k];
         face.kind = kPolygonTextured | kPolygonUnlit | kPolygonQuad;
         face.gpuCode = 0x2E;
-        face.texels = {{{0, 0}, {kLast, 0}, {0, kLast}, {kLast, kLast}}};
+        face.texels = {{{kLast, 0}, {0, 0}, {kLast, kLast}, {0, kLast}}};
         face.texturePage = page;
         face.clut = kStarClut;
     }
