@@ -752,17 +752,18 @@ Bytes mainMenuProgram()
         numberX[row] = row % 2 ? 276 : 140;
         numberY[row] = 18 + 16 * static_cast<s32>(row / 2);
     }
-    // The ether points and their most, or a gear's fuel in five places and its pilot's most EP, each digit 10
-    // pixels wide, in the 96 pixels of their window: the most ends short of the window's frame at x 296.
-    numberX[12] = 224;
-    numberX[13] = 266;
+    // The ether points and their most, or a gear's fuel in five places and its pilot's most EP, each digit 8 pixels
+    // wide, in the 96 pixels of their window from x 200: the figures stand a few pixels after the labels "EP" and
+    // "Fuel", a fuel of three figures stands as far from the most EP after it, and the most ends inside the frame.
+    numberX[12] = 226;
+    numberX[13] = 272;
     numberY[12] = numberY[13] = 140;
     program.place("the ether numbers' x", kEtherNumberX, numberX);
     program.place("the ether numbers' y", kEtherNumberY, numberY);
     program.place("the items' label places", kItemLabelPlaces,
                   std::array<s32, 9>{176, 176, 176, 232, 232, 232, 232, 0, 147});
     program.place("the ether labels' x", kEtherLabelX, std::array<s32, 6>{204, 204, 204, 252, 252, 252});
-    program.place("the ether points' labels' x", kEtherPointLabelX, std::array<s32, 2>{204, 252});
+    program.place("the ether points' labels' x", kEtherPointLabelX, std::array<s32, 2>{204, 254});
     program.place("the fuel's labels' x", kFuelLabelX, std::array<s32, 2>{204, 262});
     program.place("the ether labels' y", kEtherLabelY, std::array<s32, 1>{172});
     program.place("the ether points' labels' y", kEtherPointLabelY, std::array<s32, 1>{140});
