@@ -416,7 +416,9 @@ TEST_F(CutsceneRun, TheSamplesStonesShimmerWithoutFallingApart)
         widestSpread = std::max(widestSpread, spread);
         wavered += spread > 1;
     }
-    EXPECT_GE(widestSpread, 4) << "the stones do not shimmer";
+    // A swell grows the range by one a tick for as long as its entry lasts, two ticks more than its duration of three,
+    // from the 2 that the swell before it shrank to: to 7, whose shifts lie six pixels apart at most.
+    EXPECT_EQ(widestSpread, 6) << "the stones do not shimmer as their swells grow";
     EXPECT_GE(wavered, 40);
 }
 
