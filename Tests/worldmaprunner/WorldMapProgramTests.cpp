@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace corvath {
 namespace {
@@ -57,6 +58,22 @@ struct WorldMapProgramFixture : testing::Test {
         const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
         Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
         storeAt<u16>(program, kSceneTable + 8 * (scene + 2u) + kLoopCode, 0);
+        ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
+                       .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
+        game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
+    }
+
+    /// The sample's program with the words at `address` replaced.
+    void patchProgram(u32 address, std::initializer_list<u16> words)
+    {
+        constexpr u32 kProgramDirectory = 1;
+        constexpr s32 kWorldmapProgram = 15;
+        const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
+        Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
+        for (const u16 value : words) {
+            storeAt<u16>(program, address, value);
+            address += 2;
+        }
         ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
                        .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
         game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
@@ -500,6 +517,167 @@ TEST_F(WorldMapProgramFixture, ASaveStateIsOfferedOnlyWhileThePartyStandsIdle)
     runner.state->trigger.windowMessage = -1;
     runner.state->fading = 1;
     EXPECT_FALSE(runner.canSaveState());
+}
+
+// On foot a Menu request keeps the party's place for the Menu: the position-stored word, the camera's yaw with its high
+// byte masked to 0x3F and bit 0x20 flipped, and one riding word for each of the three party slots; the minimap's word
+// after them is left alone. Select, and no other button, turns the minimap's bit 0 over.
+TEST_F(WorldMapProgramFixture, AMenuRequestOnFootKeepsThePlaceAndTheRidingWordsAndSelectTurnsTheMinimapOver)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    WorldMapState& s = *runner.state;
+    for (const auto& [pressed, minimap] : {std::pair<u16, u16>{0x0100, 1}, {0x0001, 1}, {0x0100, 0}, {0x0100, 1}}) {
+        s.pad.pressed = pressed;
+        ASSERT_OK(runner.checkExits());
+        EXPECT_EQ(word(state, 6210), minimap) << pressed;
+    }
+    s.pad.pressed = 0;
+    for (const s32 slot : {0, 1, 2})
+        state.setPartySlotInGear(slot, slot != 1);
+    s.camera.yaw = 0xC456;
+    s.menuRequest = 1;
+    ASSERT_OK(runner.checkExits());
+    EXPECT_EQ(runner.request.kind, WorldMapRequestKind::Menu);
+    EXPECT_EQ(word(state, kPositionStored), 1);
+    EXPECT_EQ(word(state, kFacing), 0x2456);
+    EXPECT_EQ(word(state, 6204), 1);
+    EXPECT_EQ(word(state, 6206), 0);
+    EXPECT_EQ(word(state, 6208), 1);
+    EXPECT_EQ(word(state, 6210), 1);
+}
+
+// Aboard a vehicle a Menu request leaves for the field instead, by vehicle place 2 of the program's tables, and marks
+// the vehicle word as left.
+TEST_F(WorldMapProgramFixture, AMenuRequestAboardLeavesByTheVehiclePlace)
+{
+    constexpr u32 kVehiclePlaces = 0x2BBD4;
+    constexpr s16 kExitX = 16100, kExitZ = 16200;
+    patchProgram(kVehiclePlaces + 2 * 16, {u16(kExitX), u16(kExitZ), 64, 48, 0x0123, 5, 0, 0});
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    WorldMapState& s = *runner.state;
+    s.travelMode = 4;
+    s.menuRequest = 1;
+    ASSERT_OK(runner.checkExits());
+    EXPECT_EQ(runner.request.kind, WorldMapRequestKind::Field);
+    const TriggerRecord expected{kExitX, kExitZ, 64, 48, 0x0123, 5, 0, 0};
+    EXPECT_EQ(std::memcmp(&runner.request.place, &expected, sizeof(expected)), 0);
+    EXPECT_EQ(s.trigger.kind, 4);
+    EXPECT_EQ(s.trigger.index, 2);
+    EXPECT_EQ(word(state, kPlaceMap), 0x0123);
+    EXPECT_EQ(word(state, kEntry), 5);
+    EXPECT_NE(word(state, kVehicleWord) & 0x2000, 0);
+}
+
+// A place whose kind word is 3 is looked up again as the party leaves: the first record of trigger list 3 that holds
+// the view focus (its edges included) and whose last word is game variable 0 becomes the place left by. A place of
+// another kind is not.
+TEST_F(WorldMapProgramFixture, AStoryPlaceIsLookedUpAgainInTriggerList3ByGameVariable0)
+{
+    constexpr u16 kStory = 77;
+    for (const auto& [kind, story, map] :
+         {std::tuple<u16, u16, u16>{3, kStory, 0x0202}, {3, kStory + 1, 0x0101}, {0, kStory, 0x0101}}) {
+        SCOPED_TRACE(concat("kind ", kind, ", story ", story));
+        const std::unique_ptr<WorldMapProgram> program = running();
+        WorldMapRunner& runner = program->runner();
+        WorldMapState& s = *runner.state;
+        runner.scene->triggerLists[3] =
+            std::vector<TriggerRecord>{{40, 40, 9, 9, 0x0303, 3, 0, kStory}, {50, 50, 0, 0, 0x0202, 2, 0, kStory}};
+        state.setVariable(0, story);
+        s.viewFocus = {50 << 12, 0, 50 << 12, 0};
+        s.trigger.place = {0, 0, 100, 100, 0x0101, 1, 0, kind};
+        s.trigger.present = 1;
+        s.exitCode = 0;
+        s.playerControl = 0;
+        ASSERT_OK(runner.checkExits());
+        EXPECT_EQ(word(state, kPlaceMap), map);
+    }
+}
+
+// A Menu request waits for no fade: while the screen fades it is dropped, and the Menu does not open.
+TEST_F(WorldMapProgramFixture, AMenuRequestDuringTheFadeIsDropped)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    WorldMapState& s = *runner.state;
+    s.fading = 1;
+    s.menuRequest = 1;
+    ASSERT_OK(runner.checkExits());
+    EXPECT_EQ(runner.request.kind, WorldMapRequestKind::None);
+    EXPECT_EQ(s.menuRequest, 0);
+    EXPECT_EQ(word(state, kPositionStored), 0);
+}
+
+// The gears are not boarded while the screen fades, a Menu request waits, a trigger's message is wanted, the player
+// has no control or an encounter is due.
+TEST_F(WorldMapProgramFixture, TheTravelButtonsDoNothingWhileTheWorldMapIsBusy)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    WorldMapState& s = *runner.state;
+    const std::array<std::pair<const char*, void (*)(WorldMapState&, s32)>, 5> busy{{
+        {"fading", [](WorldMapState& w, s32 on) { w.fading = static_cast<u8>(on); }},
+        {"a Menu request", [](WorldMapState& w, s32 on) { w.menuRequest = on; }},
+        {"a message", [](WorldMapState& w, s32 on) { w.trigger.windowMessage = static_cast<s16>(on ? 2 : -1); }},
+        {"no control", [](WorldMapState& w, s32 on) { w.playerControl = static_cast<u8>(!on); }},
+        {"an encounter due", [](WorldMapState& w, s32 on) { w.encounters.due = on; }},
+    }};
+    for (const auto& [what, set] : busy) {
+        set(s, 1);
+        s.l2r2NewlyHeld = 1;
+        runner.toggleGears();
+        EXPECT_EQ(s.partyMemberInGear(0), 0) << what;
+        set(s, 0);
+    }
+}
+
+// In the wild an encounter that is due starts a battle, the riding words kept for it; while a trigger's message is
+// wanted none starts. Either way the due count is spent.
+TEST_F(WorldMapProgramFixture, ADueEncounterStartsABattleUnlessAMessageIsWanted)
+{
+    for (const bool message : {true, false}) {
+        SCOPED_TRACE(message ? "a message wanted" : "no message");
+        const std::unique_ptr<WorldMapProgram> program = running();
+        WorldMapRunner& runner = program->runner();
+        WorldMapState& s = *runner.state;
+        state.setPartySlotInGear(0, 1);
+        s.viewFocus = {test::island::kVillageX << 12, 0, (test::island::kWildEdgeZ - 100) << 12, 0};
+        s.trigger.nameMessage = static_cast<s16>(message ? 3 : -1);
+        for (s32 tries = 0; tries < 64 && s.playerControl; ++tries) {
+            s.encounters.due = 1;
+            ASSERT_OK(runner.checkExits());
+            EXPECT_EQ(s.encounters.due, 0);
+        }
+        EXPECT_EQ(s.playerControl, message ? 1 : 0);
+        EXPECT_EQ(runner.request.kind, message ? WorldMapRequestKind::None : WorldMapRequestKind::Battle);
+        if (!message) {
+            EXPECT_EQ(s.exitCode, 1);
+            EXPECT_EQ(runner.request.encounterRegion, 1);
+            EXPECT_EQ(word(state, 6204), 1);
+        }
+    }
+}
+
+// L2 and R2 newly held board the gears or leave them, and the pair is taken once whether or not it may act.
+TEST_F(WorldMapProgramFixture, TheTravelButtonsBoardTheGearsOrLeaveThemAndAreTakenOnce)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    WorldMapState& s = *runner.state;
+    s.worldMapFlag = 1;
+    s.l2r2NewlyHeld = 1;
+    runner.toggleGears();
+    EXPECT_EQ(s.l2r2NewlyHeld, 0);
+    EXPECT_EQ(s.partyMemberInGear(0), 0);
+    s.worldMapFlag = 0;
+    for (const u8 riding : {1, 0}) {
+        s.l2r2NewlyHeld = 1;
+        runner.toggleGears();
+        EXPECT_EQ(s.l2r2NewlyHeld, 0);
+        EXPECT_EQ(s.partyMemberInGear(0), riding);
+        EXPECT_EQ(word(state, 6204), 1 - riding) << "the riding words keep the bytes from before";
+    }
 }
 
 } // namespace
