@@ -1,8 +1,8 @@
 // Talking in the sample game as a player meets it: one press of Cross beside whoever the hero faces on the square,
-// in the cottage, the garden and the meadow opens his words; the greeter by the way in tells the keys, the shepherd
-// by the meadow's stile points the way on, the child in the square says his piece, and the keeper behind the door
-// asks a question, whose cursor stands beside the answers and whose answer he remembers. While he tells, the room
-// sways; then it dissolves back into itself.
+// in the cottage, the garden and the meadow, by the shepherd's fire, on the island's places and its shores opens his
+// words; the greeter by the way in tells the keys, the shepherd by the meadow's stile points the way on, the child in
+// the square says his piece, and the keeper behind the door asks a question, whose cursor stands beside the answers
+// and whose answer he remembers. While he tells, the room sways; then it dissolves back into itself.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
@@ -152,17 +152,36 @@ TEST_F(Talk, TheShepherdByTheStilePointsTheWayToTheIslandsWildGrassAndTheStrand)
     EXPECT_THAT(words, testing::HasSubstr("down south, the strand"));
 }
 
-/// The maps that the hero walks to from the square at the start of a new game. The lamp yard lies off the path home
-/// of a cleared game, a whole story away: the field is sent there as its gate sends it.
-enum class TalkerMap { Square, Cottage, Garden, Meadow, LampYard };
+/// The maps that the hero walks to from the square at the start of a new game, and the maps that lie a long way off:
+/// the island's places and the shores that its flyer and the story lead to, and the yard off the path home of a
+/// cleared game. The field is sent to those as their ways in send it.
+enum class TalkerMap { Square, Cottage, Garden, Meadow, Sent };
 
-/// Where the hero comes up to a talker from, the waypoints on his way there, and the map it stands on.
+/// Where the hero comes up to a talker from, the waypoints on his way there, and the map it stands on, with the map's
+/// number and way in where the field is sent there.
 struct Talker {
     const char* who;
     u8 actor;
     std::vector<std::pair<s32, s32>> way;
     TalkerMap map = TalkerMap::Square;
+    s32 sentTo = 0;
+    u16 wayIn = 0;
+    /// What the story must hold for him to stand there, made true in the square at the start.
+    std::function<void(Playthrough&)> setUp = {};
 };
+
+/// The hero has signed the guest book, and Bram has joined and gone on in Isa's place, who waits by the book.
+void bramGoesOnInIsasPlace(Playthrough& game)
+{
+    constexpr u8 kBram = 4;
+    FieldState& square = fieldOf(game);
+    for (const sample::StoryFlag flag : {sample::StoryFlag::HeroNamed, sample::StoryFlag::BramJoined})
+        square.variables.at(sample::storyVariable(flag)) |= sample::storyBit(flag);
+    square.party.partyCharacters[2] = kBram;
+    GameState& state = game.kernel().gameState;
+    state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
+    state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
+}
 
 /// From the square of a new game, through the cottage, to the talker's map.
 testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
@@ -172,15 +191,16 @@ testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
         return walkIntoTheMeadow(game);
     if (talker.map == TalkerMap::Square)
         return testing::AssertionSuccess();
-    if (talker.map == TalkerMap::LampYard) {
+    if (talker.map == TalkerMap::Sent) {
         FieldState& field = fieldOf(game);
-        field.variables[FieldVariable::Entrance] = sample::kLampYardEntrance;
-        field.map.mapNumber = sample::kLampYardMap;
+        field.variables[FieldVariable::Entrance] = talker.wayIn;
+        field.map.mapNumber = talker.sentTo;
         field.departures.mapChangePending = true;
-        if (!game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kLampYardMap; }, 5))
-            return failed("the field does not come to the lamp yard");
+        if (!game.runUntil([&] { return fieldOf(game).map.mapNumber12 == talker.sentTo; }, 5))
+            return failed(concat("the field does not come to map ", talker.sentTo));
         game.runSeconds(1.5);
-        return testing::AssertionSuccess();
+        // Some greet whoever comes in.
+        return newestWindow(game) ? readToTheEnd(game) : testing::AssertionSuccess();
     }
     if (testing::AssertionResult walked = walkInto(game, Up, sample::kCottageMap); !walked)
         return walked;
@@ -200,6 +220,8 @@ testing::AssertionResult comeToTheMapOf(Playthrough& game, const Talker& talker)
     if (testing::AssertionResult begun = beginANewGame(game); !begun)
         return begun;
     game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+    if (talker.setUp)
+        talker.setUp(game);
     if (testing::AssertionResult there = walkToTheMapOf(game, talker); !there)
         return there;
     for (const auto& [x, z] : talker.way)
@@ -213,8 +235,8 @@ testing::AssertionResult comeToTheMapOf(Playthrough& game, const Talker& talker)
 constexpr s32 kStopsBeside = 64, kStopsInFrontOrBehind = 72;
 
 /// Stops the hero short of the actor's middle, on the side he comes from, `beside` units across or `deep` units in
-/// front or behind, or up against its body where that stops him first (0: up against it), in steps a player's tap
-/// makes, and leaves him facing it.
+/// front or behind, or up against its body or whatever stands before it where that stops him first (0: up against
+/// it), in steps a player's tap makes, and leaves him facing it.
 testing::AssertionResult standFacing(Playthrough& game, const FieldActor& other, s32 beside, s32 deep)
 {
     using namespace platform::keys;
@@ -231,11 +253,13 @@ testing::AssertionResult standFacing(Playthrough& game, const FieldActor& other,
     const platform::Key toward = alongX ? (sideX < 0 ? Right : Left) : (sideZ < 0 ? Up : Down);
     if (gap == 0)
         game.hold(toward, 1);
-    for (int tap = 0; tap < 100 && gap != 0 && distance() > gap; ++tap)
+    // A player taps on until the hero is near enough or something stops him.
+    for (int tap = 0, still = 0; tap < 100 && gap != 0 && distance() > gap && still < 5; ++tap) {
+        const s32 before = distance();
         game.hold(toward, 0.02);
+        still = distance() == before ? still + 1 : 0;
+    }
     game.runSeconds(0.5);
-    if (gap != 0 && distance() > gap)
-        return testing::AssertionFailure() << "the hero stops " << distance() << " units from it";
     return testing::AssertionSuccess();
 }
 
@@ -249,6 +273,10 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the child", sample::square::Child, {{-60, 110}}},
         {"the chest", sample::square::Chest, {{-60, -200}, {150, -200}, {320, 60}, {320, 260}}},
         {"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage},
+        {.who = "whoever waits by the guest book",
+         .actor = sample::cottage::Waiting,
+         .map = TalkerMap::Cottage,
+         .setUp = bramGoesOnInIsasPlace},
         {"the gardener", sample::garden::Gardener, {}, TalkerMap::Garden},
         {"the wiped glass", sample::garden::Glass, {}, TalkerMap::Garden},
         {"the smith", sample::garden::Smith, {}, TalkerMap::Garden},
@@ -257,7 +285,23 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the shepherd", sample::meadow::Shepherd, {{0, 0}}, TalkerMap::Meadow},
         {"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow},
         {"the warden", sample::meadow::Warden, {{0, 0}}, TalkerMap::Meadow},
-        {"the lamplighter", sample::lampyard::Lamplighter, {}, TalkerMap::LampYard},
+        {.who = "the lamplighter",
+         .actor = sample::lampyard::Lamplighter,
+         .map = TalkerMap::Sent,
+         .sentTo = sample::kLampYardMap,
+         .wayIn = sample::kLampYardEntrance},
+        {"the shepherd by his fire", sample::fallen::Shepherd, {}, TalkerMap::Sent, sample::kFallenMap},
+        {"the beacon's keeper", sample::beacon::Keeper, {}, TalkerMap::Sent, sample::kBeaconMap},
+        {"the lookout's watchman", sample::lookout::Watchman, {}, TalkerMap::Sent, sample::kLookoutMap},
+        {"the lookout's ferryman", sample::lookout::Ferryman, {}, TalkerMap::Sent, sample::kLookoutMap},
+        {"the landing stage's pilot", sample::landing::Pilot, {}, TalkerMap::Sent, sample::kLandingMap},
+        {"the far shore's fisher", sample::landing::Fisher, {}, TalkerMap::Sent, sample::kFarShoreMap},
+        {"the bay's sailor", sample::landing::Sailor, {}, TalkerMap::Sent, sample::kBayMap},
+        {"the bay's rower", sample::landing::Rower, {}, TalkerMap::Sent, sample::kBayMap},
+        {"the cove's fisher", sample::landing::Fisher, {}, TalkerMap::Sent, sample::kCoveMap},
+        {"the reef's watcher", sample::landing::Watcher, {}, TalkerMap::Sent, sample::kReefMap},
+        {"the reef's wader", sample::landing::Wader, {}, TalkerMap::Sent, sample::kReefMap},
+        {"the strand's pilot", sample::shore::Challenger, {}, TalkerMap::Sent, sample::kStrandMap},
     };
     for (const Talker& talker : talkers)
         for (const bool against : {true, false}) {

@@ -135,7 +135,9 @@ void addFallen(DiscBuilder& disc)
 {
     addTitlesMap(disc);
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
-    constexpr MapPoint kShepherdPlace{50, 0, 30};
+    // Clear of the way home in the middle of the north edge, which takes the leader home some 40 units short of it:
+    // stood against the shepherd's west side, or on the way up to the north edge, the hero stays well out of it.
+    constexpr MapPoint kShepherdPlace{70, 0, 20};
     placeActor(actors, Shepherd, figureAt(kShepherdPlace));
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, ShepherdReach, talkReachAt(kShepherdPlace));
