@@ -84,11 +84,13 @@ TEST_F(SampleGame, TheCommonPicturesLeaveThePartysSpriteCellsFree)
                 count += vram.vram.pixel(x, y) != 0;
         return count;
     };
-    // The three members' cells, each 64 rows of the first and the second file; the compass's dial lies above the
-    // rectangle that a map change of transition 5 copies the held picture into.
+    // The three members' cells, each 64 rows of the first and the second file; the rectangle that a map change of
+    // transition 5 copies the held picture into, and the one that a map entered from a save copies it into.
     EXPECT_EQ(written(640, 256, 704, 448), 0);
     EXPECT_EQ(written(320, 255, 640, 510), 0);
-    EXPECT_GT(written(512, 128, 544, 192), 500);
+    EXPECT_EQ(written(512, 0, 832, 224), 0);
+    // The compass's dial, in the page beside that.
+    EXPECT_GT(written(832, 128, 864, 192), 500);
 }
 
 // Each frame the field writes the first 128 colours of the dial's palette row, an eighth's 16 blank where the camera

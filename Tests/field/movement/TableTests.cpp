@@ -153,8 +153,10 @@ TEST(Compass, DialTicksMarksAndNeedleAllTurnByTheCompassAngle)
         ASSERT_EQ(quads.size(), 25u);
         for (const size_t quad : {0u, 4u, 20u, 24u})
             EXPECT_EQ(quads[quad].corners[0].x, turnedX) << "quad " << quad << " at " << compassAngle;
-        EXPECT_TRUE(quads[0].pointer);
-        EXPECT_FALSE(quads[4].pointer);
+        // The four pointer shapes come first, then the sixteen tiles, the four marks and the needle; only the pointer
+        // shapes carry the flag.
+        for (size_t quad = 0; quad < quads.size(); ++quad)
+            EXPECT_EQ(quads[quad].pointer, quad < 4) << "quad " << quad;
     }
 
     std::array<Colour15, 16> palette;

@@ -1,7 +1,8 @@
 // The Field program's drawing tables and the system images that they describe. Together they take VRAM's lower
-// right (x from 640, y from 448, and from 704 above it), the dial at (512, 128), the corner at (896, 0), and the
+// right (x from 640, y from 448, and from 704 above it), the dial at (832, 128), the corner at (896, 0), and the
 // palette rows 224 to 251 left of x 288. The party's sprite cells hold x 640 to 703 from y 256 to 447. Nothing lies
-// in x 320 to 639 from row 255 down, where a map change that copies the held picture inside VRAM writes.
+// in x 320 to 639 from row 255 down, where a map change that copies the held picture inside VRAM writes, nor in x 512
+// to 831 above row 224, where entering a map from a save copies it.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/TimWriter.h"
@@ -33,8 +34,8 @@ void placeTable(DiscBuilder& disc, std::string_view name, size_t offset, const T
     program.place(name, program.addressOf(offset), table);
 }
 
-/// The dial's 8-bit page, right of the maps' sprite blocks; the dial takes its rows 128 to 191.
-constexpr s16 kDialPageX = 512;
+/// The dial's 8-bit page, right of where a save's held picture is copied; the dial takes its rows 128 to 191.
+constexpr s16 kDialPageX = 832;
 constexpr s16 kDialPageY = 0;
 
 /// At a texel of the 4-bit page that the windows, the shadow and the compass share.
