@@ -545,6 +545,14 @@ TEST_F(WorldMapProgramFixture, AMenuRequestOnFootKeepsThePlaceAndTheRidingWordsA
     EXPECT_EQ(word(state, 6206), 0);
     EXPECT_EQ(word(state, 6208), 1);
     EXPECT_EQ(word(state, 6210), 1);
+
+    // Back from the Menu the request is cleared, the stored position let go and the world-map flag put back.
+    s.worldMapFlag = 1;
+    ASSERT_OK(runner.returnFromMenu());
+    EXPECT_EQ(runner.request.kind, WorldMapRequestKind::None);
+    EXPECT_EQ(word(state, kPositionStored), 0);
+    EXPECT_EQ(s.worldMapFlag, 0);
+    EXPECT_EQ(runner.returnFromMenu().error(), "the world map is not waiting on the menu");
 }
 
 // Aboard a vehicle a Menu request leaves for the field instead, by vehicle place 2 of the program's tables, and marks
@@ -592,6 +600,8 @@ TEST_F(WorldMapProgramFixture, AStoryPlaceIsLookedUpAgainInTriggerList3ByGameVar
         s.playerControl = 0;
         ASSERT_OK(runner.checkExits());
         EXPECT_EQ(word(state, kPlaceMap), map);
+        EXPECT_EQ(s.trigger.kind, map == 0x0202 ? 3 : -1);
+        EXPECT_EQ(s.trigger.index, map == 0x0202 ? 1 : -1);
     }
 }
 
@@ -659,6 +669,23 @@ TEST_F(WorldMapProgramFixture, ADueEncounterStartsABattleUnlessAMessageIsWanted)
     }
 }
 
+// With the no-place-update flag the world map leaves for the field with the place words as they stand, and needs no
+// place's record to do so.
+TEST_F(WorldMapProgramFixture, ALeaveWithoutPlaceUpdateKeepsThePlaceWords)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    WorldMapState& s = *runner.state;
+    state.setBlockWord(kPlaceMap, 0x0042);
+    s.noPlaceUpdate = 1;
+    s.exitCode = 0;
+    s.playerControl = 0;
+    ASSERT_OK(runner.checkExits());
+    EXPECT_EQ(runner.request.kind, WorldMapRequestKind::Field);
+    EXPECT_EQ(word(state, kPlaceMap), 0x0042);
+    EXPECT_EQ(state.variable(2), s.placeIndex + 1024);
+}
+
 // L2 and R2 newly held board the gears or leave them, and the pair is taken once whether or not it may act.
 TEST_F(WorldMapProgramFixture, TheTravelButtonsBoardTheGearsOrLeaveThemAndAreTakenOnce)
 {
@@ -676,6 +703,7 @@ TEST_F(WorldMapProgramFixture, TheTravelButtonsBoardTheGearsOrLeaveThemAndAreTak
         runner.toggleGears();
         EXPECT_EQ(s.l2r2NewlyHeld, 0);
         EXPECT_EQ(s.partyMemberInGear(0), riding);
+        EXPECT_EQ(s.partyMemberInGear(1), 0) << "the second member has no gear";
         EXPECT_EQ(word(state, 6204), 1 - riding) << "the riding words keep the bytes from before";
     }
 }
