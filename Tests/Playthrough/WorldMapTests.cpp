@@ -449,9 +449,9 @@ INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
                                          ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap,
                                                    sample::kIslandStrandEntrance, kStrandEntranceZ}));
 
-// The guardian rides into the village alone: at the old stones Cross does nothing while Wren sits in it, and she comes
-// in on foot once she has climbed out. The party that walks home from there walks on foot, and the warden, who beats
-// everyone on foot, beats it and sends it to the shepherd's fire.
+// The guardian rides into no place: at the village and at the old stones Cross does nothing while Wren sits in it, and
+// she comes in on foot once she has climbed out. The party that walks home from there walks on foot, and the warden,
+// who beats everyone on foot, beats it and sends it to the shepherd's fire.
 TEST_F(WorldMapTravel, TheGuardianRidesIntoNoIslandPlaceAndThePartyWalksHomeFromTheStonesToTheWardensBattle)
 {
     leaveTheMeadowByTheStile();
@@ -459,6 +459,13 @@ TEST_F(WorldMapTravel, TheGuardianRidesIntoNoIslandPlaceAndThePartyWalksHomeFrom
         return;
     chord(one, four);
     ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
+    // A rider carried onto the square would count as in the guardian there, which stood hidden in its well.
+    ASSERT_TRUE(walkOnTheIsland(game, kVillageX, kVillageZ, 30, 60));
+    EXPECT_EQ(world().trigger.nameMessage, -1) << "the village is named to a rider";
+    game.tap(Enter);
+    game.runSeconds(2);
+    ASSERT_NE(worldMap(), nullptr) << "the guardian carries the party into the village";
+
     ASSERT_TRUE(walkOnTheIsland(game, kStonesX, kStonesZ, 30, 90));
     EXPECT_EQ(world().trigger.nameMessage, -1) << "the stones are named to a rider";
     game.tap(Enter);

@@ -122,13 +122,14 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z))) << spot;
         EXPECT_EQ(place.placeMap, map);
     }
-    // In the guardian the party rides only into the square, the one map that parks it; the rest take it on foot.
+    // In the guardian the party rides into no place: every map takes it on foot, the square too, which parks the
+    // guardian only where Wren climbs out of it there.
     ASSERT_TRUE(scene->triggerLists[1]);
     std::vector<u16> ridden;
     for (const TriggerRecord& place : *scene->triggerLists[1])
         if (place.kind != TriggerRecord::kFourLineMessage)
             ridden.push_back(place.placeMap);
-    EXPECT_EQ(ridden, std::vector<u16>{1});
+    EXPECT_EQ(ridden, std::vector<u16>{});
     // Their scenes play on a group of their own, with the models and emitter groups the two scenes move.
     for (const size_t entry : {18u, 20u}) {
         const Result<WorldMapScene> cutscene = readWorldMapScene(disc.image, disc.index, tables.scenes[entry]);

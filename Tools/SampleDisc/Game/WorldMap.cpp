@@ -640,8 +640,9 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
 {
     // On foot the party may walk into every place. Each reaches about as far as its dot covers on the small map round
     // its mark, short of where the party comes back out of it: 120 south of the mark, and 240 north of the old stones.
-    // In the guardian it rides only into the square, the one map with a place to park it: every other map takes the
-    // party on foot, and a rider carried into one would still count as in his gear there and beyond.
+    // In the guardian it rides into none: the square parks the guardian only where Wren leaves it on the square
+    // itself, so a rider carried into any map would still count as in his gear there and beyond, with his gear
+    // standing nowhere.
     const auto around = [](s16 x, s16 z, s32 map, u16 entry, u16 message) {
         return TriggerRecord{s16(x - kPlaceReach),
                              s16(z - kPlaceReach),
@@ -667,9 +668,8 @@ Bytes islandArchive(const std::vector<ModelPlacement>& laterObjects)
          0},
     };
     std::vector<TriggerRecord> ridden;
-    std::ranges::copy_if(places, std::back_inserter(ridden), [](const TriggerRecord& record) {
-        return record.kind == TriggerRecord::kFourLineMessage || record.placeMap == kSquareMap;
-    });
+    std::ranges::copy_if(places, std::back_inserter(ridden),
+                         [](const TriggerRecord& record) { return record.kind == TriggerRecord::kFourLineMessage; });
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, std::move(ridden), {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
