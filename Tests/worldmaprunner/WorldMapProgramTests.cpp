@@ -548,7 +548,9 @@ TEST_F(WorldMapProgramFixture, AMenuRequestOnFootKeepsThePlaceAndTheRidingWordsA
 
     // Back from the Menu the request is cleared, the stored position let go and the world-map flag put back.
     s.worldMapFlag = 1;
+    s.menuRequest = 1;
     ASSERT_OK(runner.returnFromMenu());
+    EXPECT_EQ(s.menuRequest, 0);
     EXPECT_EQ(runner.request.kind, WorldMapRequestKind::None);
     EXPECT_EQ(word(state, kPositionStored), 0);
     EXPECT_EQ(s.worldMapFlag, 0);
@@ -643,25 +645,28 @@ TEST_F(WorldMapProgramFixture, TheTravelButtonsDoNothingWhileTheWorldMapIsBusy)
 }
 
 // In the wild an encounter that is due starts a battle, the riding words kept for it; while a trigger's message is
-// wanted none starts. Either way the due count is spent.
+// wanted none starts, nor on the village's tame grass, where the regions pick nobody. Either way the due count is
+// spent.
 TEST_F(WorldMapProgramFixture, ADueEncounterStartsABattleUnlessAMessageIsWanted)
 {
-    for (const bool message : {true, false}) {
-        SCOPED_TRACE(message ? "a message wanted" : "no message");
+    for (const auto& [message, wild] : {std::pair{true, true}, {false, false}, {false, true}}) {
+        SCOPED_TRACE(concat(message ? "a message wanted" : "no message", wild ? " in the wild" : " in the village"));
         const std::unique_ptr<WorldMapProgram> program = running();
         WorldMapRunner& runner = program->runner();
         WorldMapState& s = *runner.state;
         state.setPartySlotInGear(0, 1);
-        s.viewFocus = {test::island::kVillageX << 12, 0, (test::island::kWildEdgeZ - 100) << 12, 0};
+        const s32 z = wild ? test::island::kWildEdgeZ - 100 : test::island::kVillageZ + 120;
+        s.viewFocus = {test::island::kVillageX << 12, 0, z << 12, 0};
         s.trigger.nameMessage = static_cast<s16>(message ? 3 : -1);
         for (s32 tries = 0; tries < 64 && s.playerControl; ++tries) {
             s.encounters.due = 1;
             ASSERT_OK(runner.checkExits());
             EXPECT_EQ(s.encounters.due, 0);
         }
-        EXPECT_EQ(s.playerControl, message ? 1 : 0);
-        EXPECT_EQ(runner.request.kind, message ? WorldMapRequestKind::None : WorldMapRequestKind::Battle);
-        if (!message) {
+        const bool battle = wild && !message;
+        EXPECT_EQ(s.playerControl, battle ? 0 : 1);
+        EXPECT_EQ(runner.request.kind, battle ? WorldMapRequestKind::Battle : WorldMapRequestKind::None);
+        if (battle) {
             EXPECT_EQ(s.exitCode, 1);
             EXPECT_EQ(runner.request.encounterRegion, 1);
             EXPECT_EQ(word(state, 6204), 1);
@@ -684,6 +689,7 @@ TEST_F(WorldMapProgramFixture, ALeaveWithoutPlaceUpdateKeepsThePlaceWords)
     EXPECT_EQ(runner.request.kind, WorldMapRequestKind::Field);
     EXPECT_EQ(word(state, kPlaceMap), 0x0042);
     EXPECT_EQ(state.variable(2), s.placeIndex + 1024);
+    EXPECT_EQ(runner.phase, WorldMapPhase::Ended);
 }
 
 // L2 and R2 newly held board the gears or leave them, and the pair is taken once whether or not it may act.
