@@ -301,6 +301,38 @@ TEST_F(Scene, AWorldMapGearRunsOrStandsAtTheScaleItsRecordGives)
     EXPECT_FALSE(scene->updateWorldMapGear(8, object, {.modelId = -1}, nullptr, vram));
 }
 
+TEST_F(Scene, ASpriteMarkedAsNoGearKeepsItsSpriteOnTheFieldAndOnTheWorldMapWithNoRecord)
+{
+    object.display.set(SpriteDisplay::NoGear);
+    scene->shiftSlotFlags();
+    EXPECT_FALSE(update(3));
+    EXPECT_FALSE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
+    EXPECT_TRUE(scene->slots().empty());
+    // The neutral colour alone leaves the gear to be shown.
+    object.display = SpriteDisplay::NeutralColour;
+    EXPECT_TRUE(update(3));
+    EXPECT_TRUE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
+}
+
+TEST_F(Scene, TheModelTakesItsSpritesColourAndOnTheWorldMapTheNeutralColourWhereTheSpriteAsksForIt)
+{
+    object.colour = {10, 200, 60};
+    const auto colourOf = [&](s32 key) {
+        const s32 number = scene->modelNumberOf(key).value();
+        return scene->modules()[static_cast<size_t>(number / 10 - 1)].colours[static_cast<size_t>(number % 10)];
+    };
+    using Colour = std::array<u8, 3>;
+    for (const bool neutral : {false, true}) {
+        object.display = neutral ? Flags<SpriteDisplay>(SpriteDisplay::NeutralColour) : Flags<SpriteDisplay>();
+        scene->shiftSlotFlags();
+        ASSERT_TRUE(update(3, 0, 0));
+        ASSERT_TRUE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
+        // The field's model always takes the sprite's colour.
+        EXPECT_EQ(colourOf(0), (Colour{10, 200, 60})) << neutral;
+        EXPECT_EQ(colourOf(7), (neutral ? Colour{128, 128, 128} : Colour{10, 200, 60}));
+    }
+}
+
 TEST_F(Scene, TheTwentyFifthModelKeepsItsSpriteUntilTheModelsAreUnloaded)
 {
     // A map of 25 sprites, each described as its own model entry of the crowd scene.

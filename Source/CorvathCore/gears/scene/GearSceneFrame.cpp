@@ -22,6 +22,7 @@ constexpr float kSlowestTurning = 4;
 /// A party-gear description of gear 2 shows gear 10 while character 1 has it.
 constexpr s16 kFormedPartyGear = 2;
 constexpr u8 kFormedGear = 10;
+constexpr std::array<u8, 3> kNeutralGearColour{128, 128, 128};
 /// A frame that much shorter than the sprite's shortest is a crouch.
 constexpr float kMostCrouch = 0.85f;
 
@@ -63,7 +64,7 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
     if (found != slots_.end() && found->active)
         return true;
     const GearMotionKind kind = motionKindOfActor(sprite, description);
-    if (kind == GearMotionKind::None)
+    if (kind == GearMotionKind::None || sprite.display.has(SpriteDisplay::NoGear))
         return false;
     if (found == slots_.end()) {
         slots_.push_back({.key = actor.actor});
@@ -122,7 +123,8 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
 bool GearScene::updateWorldMapGear(s32 key, const SpriteObject& sprite, const WorldMapGear& gear,
                                    const ArctangentTable* arctangents, Vram& vram)
 {
-    if (sprite.partCount == 0 || !sprite.currentFile || !sprite.view().file || gear.modelId < 0)
+    if (sprite.partCount == 0 || !sprite.currentFile || !sprite.view().file || gear.modelId < 0 ||
+        sprite.display.has(SpriteDisplay::NoGear))
         return false;
     auto found = std::ranges::find(slots_, key, &GearSlotRecord::key);
     if (found == slots_.end()) {
@@ -164,7 +166,8 @@ bool GearScene::updateWorldMapGear(s32 key, const SpriteObject& sprite, const Wo
     record.heading = gear.heading & 0xFFF;
     record.scale = scale;
     record.lift = 0;
-    module.colours[static_cast<size_t>(record.moduleSlot)] = sprite.colour;
+    module.colours[static_cast<size_t>(record.moduleSlot)] =
+        sprite.display.has(SpriteDisplay::NeutralColour) ? kNeutralGearColour : sprite.colour;
     return true;
 }
 

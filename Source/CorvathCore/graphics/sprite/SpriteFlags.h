@@ -65,6 +65,12 @@ enum class SpriteLink : u16 {
     HasSpawned = 1 << 11,
 };
 
+/// How an object is shown where a gear's model may stand in for it.
+enum class SpriteDisplay : u8 {
+    NeutralColour = 1 << 0, ///< A model in its place takes the neutral colour 128, not the object's colour.
+    NoGear = 1 << 1,        ///< No gear's model is shown in its place.
+};
+
 enum class SpriteEndState : u8 { Ended, Stopped, Running };
 
 } // namespace corvath

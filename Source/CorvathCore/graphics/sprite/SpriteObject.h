@@ -74,6 +74,7 @@ struct SpriteObject {
 
     std::array<u8, 3> colour{};
     u8 command = gpu::kTexturedQuad | gpu::kRawTexture;
+    Flags<SpriteDisplay> display;
     u8 blend = 0;        ///< The blend mode plus 1; 0 is opaque.
     u8 hiddenGroups = 0; ///< One bit for each part group.
     u8 paletteSet = 0;
