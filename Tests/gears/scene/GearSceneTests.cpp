@@ -296,14 +296,34 @@ TEST_F(Scene, AWorldMapGearRunsOrStandsAtTheScaleItsRecordGives)
     EXPECT_TRUE(record.velocityGiven);
     EXPECT_FLOAT_EQ(record.scale, 0.5f * kFrameHeight / static_cast<float>(record.performer->heightSpan));
     EXPECT_FLOAT_EQ(model(7).placement->rows[2][3], 40);
-    // No model for a gear of no number.
+}
+
+TEST_F(Scene, AWorldMapGearNeedsASpriteShownWithItsFileAndAModelNumber)
+{
+    const SpriteObject shown = object;
+    SpriteObject unshown = object, fileless = object, undrawn = object;
+    unshown.partCount = 0;
+    fileless.currentFile = nullptr;
+    undrawn.ownScriptFile.file = nullptr;
+    const struct {
+        const SpriteObject* sprite;
+        s32 modelId;
+        bool drawn;
+    } cases[] = {
+        {&shown, 0, true}, {&shown, -1, false}, {&unshown, 0, false}, {&fileless, 0, false}, {&undrawn, 0, false}};
     scene->shiftSlotFlags();
-    EXPECT_FALSE(scene->updateWorldMapGear(8, object, {.modelId = -1}, nullptr, vram));
+    for (s32 key = 0; const auto& [sprite, modelId, drawn] : cases) {
+        EXPECT_EQ(scene->updateWorldMapGear(key, *sprite, {.modelId = modelId}, nullptr, vram), drawn) << key;
+        ++key;
+    }
+    // Those refused at once leave no record behind.
+    EXPECT_EQ(scene->slots().size(), 1u);
 }
 
 TEST_F(Scene, ASpriteMarkedAsNoGearKeepsItsSpriteOnTheFieldAndOnTheWorldMapWithNoRecord)
 {
-    object.display.set(SpriteDisplay::NoGear);
+    // Bit 1 of the display byte.
+    object.display = Flags<SpriteDisplay>::fromBits(2);
     scene->shiftSlotFlags();
     EXPECT_FALSE(update(3));
     EXPECT_FALSE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
@@ -323,7 +343,8 @@ TEST_F(Scene, TheModelTakesItsSpritesColourAndOnTheWorldMapTheNeutralColourWhere
     };
     using Colour = std::array<u8, 3>;
     for (const bool neutral : {false, true}) {
-        object.display = neutral ? Flags<SpriteDisplay>(SpriteDisplay::NeutralColour) : Flags<SpriteDisplay>();
+        // Bit 0 of the display byte.
+        object.display = Flags<SpriteDisplay>::fromBits(neutral ? 1 : 0);
         scene->shiftSlotFlags();
         ASSERT_TRUE(update(3, 0, 0));
         ASSERT_TRUE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
