@@ -511,6 +511,34 @@ TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
     ASSERT_TRUE(walkIntoTheMeadow(game));
 }
 
+/// The hound's blows bring the guardian down, and with no gear left standing it turns on the members on foot: the
+/// battle goes on to its end, and the game with it. It once lunged on after a target that nobody stood at, until its
+/// distance from there ran past what the models can measure and the game stopped.
+TEST_F(StoryBattles, TheHoundTurnsOnThoseOnFootOnceTheGuardianIsDown)
+{
+    bootWithoutEncounters();
+    ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
+    ASSERT_NO_FATAL_FAILURE(rideToTheGateIntoTheIronHound());
+    const BattleKernel& kernel = battle()->session().kernel();
+    ASSERT_TRUE(kernel.inGear(0)) << "Wren fights on foot";
+    ASSERT_FALSE(kernel.inGear(1) || kernel.inGear(2)) << "more than the guardian stands in a gear";
+    // One blow brings it down: the members on foot only guard, and the hound's blows fall on the guardian.
+    battle()->session().kernel().combatants[0].hp = 1;
+    std::optional<u32> onFootWhenItFell;
+    const auto onFoot = [&] { return u32{kernel.combatants[1].hp} + kernel.combatants[2].hp; };
+    const bool over = fightWithTheKeys({Left, Q}, 240, [&] {
+        if (battle() && !onFootWhenItFell && kernel.combatants[0].hp == 0)
+            onFootWhenItFell = onFoot();
+        if (battle() && onFootWhenItFell && onFoot() < *onFootWhenItFell)
+            return true;
+        return false;
+    });
+    ASSERT_TRUE(onFootWhenItFell) << "the guardian never falls";
+    ASSERT_TRUE(over) << "the hound never turns on those on foot";
+    EXPECT_TRUE(fightWithTheKeys({Left, Q}, 240)) << "the battle never ends";
+    EXPECT_TRUE(game.runUntilProgram(ProgramId::Field, 20));
+}
+
 /// The guardian's body is broad: it covers the gate's planks when its rider, in its middle, comes up to the wall a
 /// little to one side of them, and it goes through there.
 TEST_F(StoryBattles, TheGuardianGoesThroughTheEastGateWhereverItsBodyMeetsThePlanks)

@@ -21,7 +21,7 @@ constexpr Encoding kEncodings[] = {
     {Does::Always, 0x80},          {Does::End, 0xFF},
     {Does::PickPartyGear, 0x4A},   {Does::CountStandingPartyMembers, 0x58},
     {Does::ByteIs, 0x81},          {Does::StandingPartyMask, 0x65},
-    {Does::OrWords, 0x26},
+    {Does::OrWords, 0x26},         {Does::WordIsNot, 0x90},
 };
 
 u8 opcodeOf(Does does)
@@ -132,7 +132,14 @@ std::vector<EnemyStep> attackPartyMemberOrGear(u8 move, u8 performance)
 
 std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance)
 {
-    return approachFirst(useMoveOn(Does::PickPartyGear, move, performance));
+    // A fallen gear can no longer be picked, and a move on nobody would send the mover on after no target. The pick
+    // comes before the test, so that while a gear stands the same random numbers are drawn as with the pick alone.
+    std::vector<EnemyStep> steps = approachFirst(useMoveOn(Does::PickPartyGear, move, performance));
+    steps.insert(steps.begin() + 1, {Does::WordIsNot, kTargetWord, 0, 0});
+    steps.push_back({Does::Always});
+    const std::vector<EnemyStep> onFoot = attackPartyMember(move, performance);
+    steps.insert(steps.end(), onFoot.begin(), onFoot.end());
+    return steps;
 }
 
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)

@@ -26,6 +26,7 @@ struct EnemyStep {
         OrWords,                   ///< Word variable `c` = word variable `a` OR word variable `b`.
         Always,                    ///< A condition that holds.
         ByteIs,                    ///< A condition: byte variable `a` is `b`.
+        WordIsNot,                 ///< A condition: word variable `a` is not `b` + 256 `c`.
         End,
     };
     Does does;
@@ -45,7 +46,7 @@ std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
 /// The same, that also takes in every party member who stands in a gear, whom `attackPartyMember` never aims at.
 std::vector<EnemyStep> attackPartyMemberOrGear(u8 move, u8 performance);
 /// The turn of an enemy in a gear that goes up to a party member's gear, keeping its place, and uses its move
-/// `move` (performance `performance`) on it.
+/// `move` (performance `performance`) on it; with no gear left standing, it uses the move on a member on foot.
 std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance);
 /// The turn of an enemy that uses its move `move` on the weakest of its own side.
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
