@@ -179,6 +179,34 @@ TEST(EtherTargetsTest, PowerIsReadFromASectionThatEndsInsideTheEther)
     EXPECT_EQ(rig.hp(1), 110);
 }
 
+// Four windows open on the first frame: the list's and the details' sized by the kind, the help's, and
+// the resource's, 16 wider on a Menu program the game knows.
+TEST(EtherListTest, OpensItsFourWindowsSizedByTheKindAndTheKnownMenu)
+{
+    for (const bool known : {false, true}) {
+        EtherRig rig;
+        rig.gear(1000, 1000, 100);
+        MainModuleTables& tables = rig.parts.files.mainTables;
+        tables.etherListWidth.values = {288, 272, 256};
+        tables.etherDetailX.values = {100, 110, 120};
+        tables.etherDetailWidth.values = {180, 170, 160};
+        rig.parts.files.isKnownMainModule = known;
+        rig.menu->windowsOn = 1;
+        rig.openList(EtherListKind::GearAbilities);
+        // Where each window's fill stands, on the screen from its top left.
+        const auto place = [&](size_t n) {
+            const auto& corners = rig.menu->windows[n].pieces[MenuWindow::kFill].corners;
+            return std::array<s32, 4>{corners[0].x + 160, corners[0].y + 112, corners[3].x - corners[0].x,
+                                      corners[3].y - corners[0].y};
+        };
+        SCOPED_TRACE(known);
+        EXPECT_EQ(place(6), (std::array<s32, 4>{16, 10, 256, 112}));
+        EXPECT_EQ(place(5), (std::array<s32, 4>{12, 134, 172, 56}));
+        EXPECT_EQ(place(4), (std::array<s32, 4>{120, 166, 160, 24}));
+        EXPECT_EQ(place(3), (std::array<s32, 4>{200, 134, known ? 96 : 80, 24}));
+    }
+}
+
 TEST(EtherListTest, MemberArrowsShowWhenAnotherMemberCanBeShown)
 {
     // Three members, one of whom has a gear: the ethers can change member, the gear's abilities cannot.

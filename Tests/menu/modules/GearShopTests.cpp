@@ -459,6 +459,39 @@ TEST(GearShopTest, TheSamplesServiceWordsStandClearOfThePriceAndNameNoChargeThat
     }
 }
 
+// The price, ten for each hundred of fuel short, stands at (80, 100) less the Menu's layout shift, as the nine-digit
+// total-cost number does wherever it is drawn; money short of it asks text 169 once the first question is answered.
+TEST(GearShopTest, TheServicesPriceStandsAt80By100LessTheLayoutShiftAndMoneyShortOfItAsksText169)
+{
+    const SampleServiceWords words;
+    GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+    rig.parts.files = sample::require(loadMenuFiles(words.disc.image, words.disc.index, words.disc.executable));
+    rig.parts.files.layoutShift = 6;
+    rig.shop->services.text = words.context;
+    rig.parts.game.setMoney(15);
+    rig.gear().maxFuel = 1000;
+    rig.gear().fuel = 750;
+    rig.frame();
+    ASSERT_EQ(rig.shop->totalCostState, 2);
+    const std::vector<GpuPrimitive> shown = rig.shop->totalCost;
+    rig.shop->drawNumber9(20, 80, 94);
+    ASSERT_EQ(shown.size(), 2u);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        EXPECT_EQ(shown[k].corners[0].x, rig.shop->totalCost[k].corners[0].x) << k;
+        EXPECT_EQ(shown[k].corners[0].y, rig.shop->totalCost[k].corners[0].y) << k;
+    }
+
+    rig.answerYes();
+    for (s32 f = 0; f < 100 && !(rig.shop->messageShown && rig.shop->smallCursorShown[3]); ++f)
+        rig.frame();
+    ASSERT_TRUE(rig.shop->messageShown);
+    EXPECT_EQ(rig.shop->messageLines[0].width, words.widthOf(words.texts[169])) << "another text shows";
+    rig.answerYes();
+    rig.runUntilDone();
+    EXPECT_EQ(rig.parts.game.money(), 5u);
+    EXPECT_EQ(rig.gear().fuel, 850);
+}
+
 TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
 {
     GearShopRig rig([](TestGearShop& shop) {
