@@ -21,11 +21,14 @@
 #include "battleprogram/BattleProgram.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/BattleStageView.h"
+#include "battleview/HudBridge.h"
 #include "battleview/camera/SlotSnapshot.h"
 #include "battleview/effects/BattleScreenWave.h"
 #include "battleview/frame/BattleFrameData.h"
 #include "field/state/ActorSlot.h"
 #include "fieldprogram/FieldProgram.h"
+#include "graphics/texture/TextureRef.h"
+#include "graphics/vram/Vram.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
 #include "menu/main/MainMenu.h"
@@ -450,7 +453,7 @@ TEST_F(StoryBattles, TheWardenOpensEachBattleWithTheNextWaveAndTheBanditsShatter
 
 /// The warden's charge at the last of the party standing keeps the battle's picture and waves it away with the
 /// capture's wave, as a battle's closing does; his charges before it do not. The battle holds until the wave has run
-/// its 334 steps, and is then lost.
+/// its 334 steps, and is then lost, its panels drawn from the HUD's pictures as they were before the capture.
 TEST_F(StoryBattles, TheWardensLastChargeWavesTheBattlesPictureAwayAndTheBattleIsLost)
 {
     bootWithoutEncounters();
@@ -460,8 +463,34 @@ TEST_F(StoryBattles, TheWardensLastChargeWavesTheBattlesPictureAwayAndTheBattleI
         return dynamic_cast<const BattleStageView&>(*battle()->stage()).machine();
     };
     const auto sweeping = [&] { return battle() && machine().waveCount < BattleMachine::kWaveIdle; };
-    ASSERT_TRUE(fightWithTheKeys({Q}, 180, sweeping)) << "the battle ends with the picture never swept away";
+    // The panels draw from the HUD sheet's pictures again once the battle goes on after the wave. The windows' top
+    // and bottom edges are read at fixed places in the kept picture's page, (960, 52) and (968, 52), 16 rows tall.
+    const auto meetsTheEdges = [](const VramRect& rect) {
+        return rect.x + rect.width > 960 && rect.y < 52 + 16 && rect.y + rect.height > 52;
+    };
+    const auto sheetPictures = [&] {
+        std::vector<VramImage> pictures;
+        for (const TextureRef& region : machine().hud->sheetTextureRegions())
+            if (const VramRect rect = region.vramRect(); !meetsTheEdges(rect))
+                pictures.push_back(machine().vram.readImage(rect));
+        return pictures;
+    };
+    std::vector<VramImage> picturesBefore;
+    const auto sweptAway = [&] {
+        if (sweeping())
+            return true;
+        if (battle() && machine().hud)
+            picturesBefore = sheetPictures();
+        return false;
+    };
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180, sweptAway)) << "the battle ends with the picture never swept away";
     EXPECT_EQ(machine().wave.kind, WaveKind::Capture);
+    const std::vector<VramImage> picturesAfter = sheetPictures();
+    ASSERT_EQ(picturesAfter.size(), picturesBefore.size());
+    for (size_t n = 0; n < picturesAfter.size(); ++n)
+        EXPECT_TRUE(picturesAfter[n].pixels == picturesBefore[n].pixels)
+            << "the kept picture covers the HUD's picture at " << picturesAfter[n].rect.x << ", "
+            << picturesAfter[n].rect.y;
     EXPECT_FALSE(battle()->session().isUnderWay()) << "swept before the last one standing fell";
     const s32 countSeen = machine().waveCount;
     int heldFrames = 0;

@@ -1,6 +1,6 @@
-// The HUD draws from one 4-bit page of tiles beside its text strips, in texture page 15: digits in the font's
-// letters, window corners and edges, the members' marks and the wait bar, whose palette rows the HUD turns
-// through so that the bar shimmers. Each member has a face of 24 x 24 in the same page. The faces' and edges'
+// The HUD draws from one 4-bit page of tiles, texture page 29: digits in the font's letters, window corners, the
+// members' marks and the wait bar, whose palette rows the HUD turns through so that the bar shimmers. Each member has
+// a face of 24 x 24 in the same page. The windows' edges and the text strips lie in page 15. The faces' and edges'
 // palettes lie in rows 504 to 507, clear of the battle's sprite palettes above them.
 #include "Game/BattleDisplays.h"
 
@@ -25,13 +25,17 @@ constexpr u32 kBattleProgramFile = 16;
 constexpr u16 kSheetFrames = 229;
 constexpr u16 kResultSheetFrames = 255;
 
-// Where the pictures lie in VRAM.
-constexpr u16 kHudPageX = 960;
+// Where the pictures lie in VRAM: texture page 29, clear of the battle's picture that a screen capture keeps among
+// the upper pages (x 704 to 1023, y 16 to 239), which the panels go on drawing from when the battle goes on after it.
+constexpr u16 kHudPageX = 832, kHudPageY = 256;
 constexpr int kTilesY = 72;
 constexpr int kTilesWidth = 256, kTilesHeight = 128;
 constexpr ClutPosition kTilesPalette{0, 477};
 /// The wait bar's palette: four rows that the HUD cycles, from the frame's own row up.
 constexpr ClutPosition kBarPalette{0, 476};
+/// The windows' top and bottom edges are read at (960, 52) and (968, 52) whatever their frames say, so the edges stay
+/// in page 15 under the kept picture's place.
+constexpr u16 kEdgesPageX = 960;
 constexpr int kEdgesY = 52;
 constexpr ClutPosition kEdgesPalette{256, 507};
 constexpr int kFacesY = 200;
@@ -79,7 +83,8 @@ public:
                        .x = x,
                        .y = y,
                        .palette = kTilesPalette,
-                       .pageX = kHudPageX};
+                       .pageX = kHudPageX,
+                       .pageY = kHudPageY};
         x_ += picture.width();
         rowHeight_ = std::max(rowHeight_, picture.height());
         return part;
@@ -243,7 +248,7 @@ SheetPart recordPart(u16 u, u16 v)
             .height = 8,
             .depth = TexelDepth::Bits8,
             .palette = kEdgesPalette,
-            .pageX = kHudPageX};
+            .pageX = kEdgesPageX};
 }
 
 /// `centred`: the frame's point is the face's middle, as the panels' faces have it, so that the highlight box the
@@ -262,7 +267,8 @@ void addFaceFrames(Frames& frames, u16 first, bool centred)
                                                 .y = offset,
                                                 .depth = TexelDepth::Bits8,
                                                 .palette = {kFirstFacePalette.x, kFirstFacePalette.y + s},
-                                                .pageX = kHudPageX}};
+                                                .pageX = kHudPageX,
+                                                .pageY = kHudPageY}};
 }
 
 /// A gear turn's target display and the combo row: the turn's digits and marks, the reticle with its readouts, and
@@ -582,8 +588,8 @@ HudSheet makeHudFrames()
 std::vector<VramImage> hudImages(const IndexedPicture& tiles)
 {
     const IndexedPicture edges = edgeStrips();
-    return {tiles.texelImage(kHudPageX, kTilesY), tiles.paletteImage(kTilesPalette), barPalettes(),
-            edges.texelImage(kHudPageX, kEdgesY), edges.paletteImage(kEdgesPalette)};
+    return {tiles.texelImage(kHudPageX, kHudPageY + kTilesY), tiles.paletteImage(kTilesPalette), barPalettes(),
+            edges.texelImage(kEdgesPageX, kEdgesY), edges.paletteImage(kEdgesPalette)};
 }
 
 Bytes battleMessages()
@@ -612,7 +618,7 @@ Bytes resultScreenFile(const HudSheet& hud)
     for (const auto& [frame, parts] : hud.resultFrames)
         frames[frame] = parts;
     addFaceFrames(frames, 252, false);
-    const Bytes tiles = writeTim(hud.tiles, kHudPageX, kTilesY, kTilesPalette);
+    const Bytes tiles = writeTim(hud.tiles, kHudPageX, kHudPageY + kTilesY, kTilesPalette);
     return writeSectionedFile({packLzss(Bytes(8, 0)), packLzss(writeSpriteSheet(kResultSheetFrames, frames)),
                                packLzss(writeTimArchive({tiles})), packLzss(faceRun())});
 }
