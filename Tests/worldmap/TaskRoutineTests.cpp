@@ -30,6 +30,18 @@ namespace {
 
 constexpr u16 kRun = 1, kSleep = 3;
 
+/// A sprite file whose `animations` animations all show its one frame: an 8 x 2 picture with one texel lit.
+SpriteFile onePictureSprite(size_t animations)
+{
+    sample::SpriteArt art;
+    art.animations.assign(animations, sample::SpriteAnimationArt::cycle({{1}}, 4));
+    art.paletteSets = {{0, 0x11}};
+    sample::IndexedPicture picture(8, 2);
+    picture.set(0, 0, 1);
+    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
+    return readSpriteFile(sample::writeSpriteFile(art)).value();
+}
+
 struct RoutineFixture : testing::Test {
     WorldMapProgramTables tables;
     WorldMapScene scene = flatScene();
@@ -508,14 +520,7 @@ TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpr
 
     // It walks to that point, where it stands (animation 0) with no direction (step 50), and takes the trail again
     // (step 1).
-    sample::SpriteArt art{{sample::SpriteAnimationArt::cycle({{1}}, 4), sample::SpriteAnimationArt::cycle({{1}}, 4)},
-                          {},
-                          {{0, 0x11}},
-                          {}};
-    sample::IndexedPicture picture(8, 2);
-    picture.set(0, 0, 1);
-    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
-    const SpriteFile sprite = readSpriteFile(sample::writeSpriteFile(art)).value();
+    const SpriteFile sprite = onePictureSprite(2);
     state.createTaskSprite(5, sprite, 0, {256, 480, 320, 256}, 1, 8192);
     gear.workShort = 16;
     for (s32 tick = 0; tick < 100 && gear.step == 49; ++tick) {
@@ -583,14 +588,8 @@ TEST_F(RoutineFixture, AGearStartsUnderItsRiderOnLandAndHiddenAboard)
 TEST_F(RoutineFixture, EachGearsSpriteComposesWhereItsPartySlotsSetUpSaysAndStandsOrKneels)
 {
     tables.gearSpriteSetup = {{{192, 704, 192, 512}, {208, 704, 0, 576}, {224, 704, 32, 576}}};
-    sample::SpriteArt art;
-    art.animations.assign(4, sample::SpriteAnimationArt::cycle({{1}}, 4));
-    art.paletteSets = {{0, 0x11}};
-    sample::IndexedPicture picture(8, 2);
-    picture.set(0, 0, 1);
-    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
     for (s32 k = 0; k < 3; ++k)
-        state.partySprites[3 + k] = readSpriteFile(sample::writeSpriteFile(art)).value();
+        state.partySprites[3 + k] = onePictureSprite(4);
     game.setParty({0, 1, 2});
     state.travelMode = 2;
     for (const bool rides : {true, false}) {
@@ -634,14 +633,8 @@ TEST_F(RoutineFixture, EachGearsSpriteComposesWhereItsPartySlotsSetUpSaysAndStan
 // The members walk in the set-up (256 + 16k, 480, 320 + 16k, 256) at scale 6144, standing to begin with.
 TEST_F(RoutineFixture, EachMembersSpriteComposesWhereItsPartySlotsSetUpSays)
 {
-    sample::SpriteArt art;
-    art.animations.assign(2, sample::SpriteAnimationArt::cycle({{1}}, 4));
-    art.paletteSets = {{0, 0x11}};
-    sample::IndexedPicture picture(8, 2);
-    picture.set(0, 0, 1);
-    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
     for (s32 k = 0; k < 3; ++k) {
-        state.partySprites[static_cast<size_t>(k)] = readSpriteFile(sample::writeSpriteFile(art)).value();
+        state.partySprites[static_cast<size_t>(k)] = onePictureSprite(2);
         party::makeMemberSprite(state, 1 + k, k);
         const SpriteObject* sprite = state.taskSprite(state.tasks[1 + k]);
         ASSERT_NE(sprite, nullptr) << k;

@@ -53,14 +53,8 @@ struct WorldMapProgramFixture : testing::Test {
     /// The sample's program with the scene's entry in the scene table starting no loop.
     void clearLoopCode(u16 scene)
     {
-        constexpr u32 kProgramDirectory = 1, kSceneTable = 0x2BA8C, kLoopCode = 6;
-        constexpr s32 kWorldmapProgram = 15;
-        const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
-        Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
-        storeAt<u16>(program, kSceneTable + 8 * (scene + 2u) + kLoopCode, 0);
-        ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
-                       .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
-        game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
+        constexpr u32 kSceneTable = 0x2BA8C, kLoopCode = 6;
+        patchProgram(kSceneTable + 8 * (scene + 2u) + kLoopCode, {0});
     }
 
     /// The sample's program with the words at `address` replaced.
@@ -88,6 +82,19 @@ struct WorldMapProgramFixture : testing::Test {
             EXPECT_OK(frame(*program));
         program->runner().state->fading = 0;
         return std::unique_ptr<WorldMapProgram>(program);
+    }
+
+    /// A program as `running` leaves it, with its runner and the runner's state to hand.
+    struct Running {
+        std::unique_ptr<WorldMapProgram> program;
+        WorldMapRunner& runner;
+        WorldMapState& s;
+    };
+    Running runningProgram()
+    {
+        std::unique_ptr<WorldMapProgram> program = running();
+        WorldMapRunner& runner = program->runner();
+        return {std::move(program), runner, *runner.state};
     }
 };
 
@@ -524,9 +531,7 @@ TEST_F(WorldMapProgramFixture, ASaveStateIsOfferedOnlyWhileThePartyStandsIdle)
 // after them is left alone. Select, and no other button, turns the minimap's bit 0 over.
 TEST_F(WorldMapProgramFixture, AMenuRequestOnFootKeepsThePlaceAndTheRidingWordsAndSelectTurnsTheMinimapOver)
 {
-    const std::unique_ptr<WorldMapProgram> program = running();
-    WorldMapRunner& runner = program->runner();
-    WorldMapState& s = *runner.state;
+    const auto [program, runner, s] = runningProgram();
     for (const auto& [pressed, minimap] : {std::pair<u16, u16>{0x0100, 1}, {0x0001, 1}, {0x0100, 0}, {0x0100, 1}}) {
         s.pad.pressed = pressed;
         ASSERT_OK(runner.checkExits());
@@ -564,9 +569,7 @@ TEST_F(WorldMapProgramFixture, AMenuRequestAboardLeavesByTheVehiclePlace)
     constexpr u32 kVehiclePlaces = 0x2BBD4;
     constexpr s16 kExitX = 16100, kExitZ = 16200;
     patchProgram(kVehiclePlaces + 2 * 16, {u16(kExitX), u16(kExitZ), 64, 48, 0x0123, 5, 0, 0});
-    const std::unique_ptr<WorldMapProgram> program = running();
-    WorldMapRunner& runner = program->runner();
-    WorldMapState& s = *runner.state;
+    const auto [program, runner, s] = runningProgram();
     s.travelMode = 4;
     s.menuRequest = 1;
     ASSERT_OK(runner.checkExits());
@@ -589,9 +592,7 @@ TEST_F(WorldMapProgramFixture, AStoryPlaceIsLookedUpAgainInTriggerList3ByGameVar
     for (const auto& [kind, story, map] :
          {std::tuple<u16, u16, u16>{3, kStory, 0x0202}, {3, kStory + 1, 0x0101}, {0, kStory, 0x0101}}) {
         SCOPED_TRACE(concat("kind ", kind, ", story ", story));
-        const std::unique_ptr<WorldMapProgram> program = running();
-        WorldMapRunner& runner = program->runner();
-        WorldMapState& s = *runner.state;
+        const auto [program, runner, s] = runningProgram();
         runner.scene->triggerLists[3] =
             std::vector<TriggerRecord>{{40, 40, 9, 9, 0x0303, 3, 0, kStory}, {50, 50, 0, 0, 0x0202, 2, 0, kStory}};
         state.setVariable(0, story);
@@ -610,9 +611,7 @@ TEST_F(WorldMapProgramFixture, AStoryPlaceIsLookedUpAgainInTriggerList3ByGameVar
 // A Menu request waits for no fade: while the screen fades it is dropped, and the Menu does not open.
 TEST_F(WorldMapProgramFixture, AMenuRequestDuringTheFadeIsDropped)
 {
-    const std::unique_ptr<WorldMapProgram> program = running();
-    WorldMapRunner& runner = program->runner();
-    WorldMapState& s = *runner.state;
+    const auto [program, runner, s] = runningProgram();
     s.fading = 1;
     s.menuRequest = 1;
     ASSERT_OK(runner.checkExits());
@@ -625,9 +624,7 @@ TEST_F(WorldMapProgramFixture, AMenuRequestDuringTheFadeIsDropped)
 // has no control or an encounter is due.
 TEST_F(WorldMapProgramFixture, TheTravelButtonsDoNothingWhileTheWorldMapIsBusy)
 {
-    const std::unique_ptr<WorldMapProgram> program = running();
-    WorldMapRunner& runner = program->runner();
-    WorldMapState& s = *runner.state;
+    const auto [program, runner, s] = runningProgram();
     const std::array<std::pair<const char*, void (*)(WorldMapState&, s32)>, 5> busy{{
         {"fading", [](WorldMapState& w, s32 on) { w.fading = static_cast<u8>(on); }},
         {"a Menu request", [](WorldMapState& w, s32 on) { w.menuRequest = on; }},
@@ -651,9 +648,7 @@ TEST_F(WorldMapProgramFixture, ADueEncounterStartsABattleUnlessAMessageIsWanted)
 {
     for (const auto& [message, wild] : {std::pair{true, true}, {false, false}, {false, true}}) {
         SCOPED_TRACE(concat(message ? "a message wanted" : "no message", wild ? " in the wild" : " in the village"));
-        const std::unique_ptr<WorldMapProgram> program = running();
-        WorldMapRunner& runner = program->runner();
-        WorldMapState& s = *runner.state;
+        const auto [program, runner, s] = runningProgram();
         state.setPartySlotInGear(0, 1);
         const s32 z = wild ? test::island::kWildEdgeZ - 100 : test::island::kVillageZ + 120;
         s.viewFocus = {test::island::kVillageX << 12, 0, z << 12, 0};
@@ -678,9 +673,7 @@ TEST_F(WorldMapProgramFixture, ADueEncounterStartsABattleUnlessAMessageIsWanted)
 // place's record to do so.
 TEST_F(WorldMapProgramFixture, ALeaveWithoutPlaceUpdateKeepsThePlaceWords)
 {
-    const std::unique_ptr<WorldMapProgram> program = running();
-    WorldMapRunner& runner = program->runner();
-    WorldMapState& s = *runner.state;
+    const auto [program, runner, s] = runningProgram();
     state.setBlockWord(kPlaceMap, 0x0042);
     s.noPlaceUpdate = 1;
     s.exitCode = 0;
@@ -695,9 +688,7 @@ TEST_F(WorldMapProgramFixture, ALeaveWithoutPlaceUpdateKeepsThePlaceWords)
 // L2 and R2 newly held board the gears or leave them, and the pair is taken once whether or not it may act.
 TEST_F(WorldMapProgramFixture, TheTravelButtonsBoardTheGearsOrLeaveThemAndAreTakenOnce)
 {
-    const std::unique_ptr<WorldMapProgram> program = running();
-    WorldMapRunner& runner = program->runner();
-    WorldMapState& s = *runner.state;
+    const auto [program, runner, s] = runningProgram();
     s.worldMapFlag = 1;
     s.l2r2NewlyHeld = 1;
     runner.toggleGears();
