@@ -165,6 +165,36 @@ TEST(FieldImages, AMovieFrameIsCutToItsHeightLimit)
     EXPECT_EQ(stage.field.uploadMovieFrame({frame, std::vector<u16>(frame.area(), 1)}, -5).height, 0);
 }
 
+// The compass's palette is the 16 colours that the system images leave at (0, 251), the first of them too. Each frame
+// the field writes it eight times from there, once for each eighth of the dial, and 16 zeros in place of an eighth
+// that the camera may not turn to.
+TEST(FieldImages, TheCompassPaletteRowRepeatsTheSixteenColoursTheSystemImagesLeft)
+{
+    // The first system image's own 17 colours go to (0, 251); the others are one pixel each, with no palette.
+    std::vector<u16> colours(17);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = static_cast<u16>(0x8000 | 0x421 * i);
+    std::vector<Bytes> images{
+        sample::writeTim(4, VramImage{VramRect::of(0, 0, 17, 1), colours}, {VramRect::of(0, 0, 1, 1), {0x1111}})};
+    for (int i = 1; i < 8; ++i)
+        images.push_back(sample::writeTim(16, std::nullopt, {VramRect::of(0, 0, 1, 1), {0x2222}}));
+    sample::DiscBuilder builder;
+    builder.addFile(4, kSystemImagesFile, sample::writeTimArchive(images));
+    const sample::OpenedDisc disc = builder.open();
+    FieldDrawingTables tables;
+    tables.systemImagePlaces[0] = {.x = 600, .y = 0, .clutX = 0, .clutY = 251};
+    tables.compass.sectorMasks[2] = 0x10;
+    FieldVram field(tables, disc.image, disc.index);
+    ASSERT_TRUE(field.uploadSystemImages().ok());
+    ASSERT_EQ(field.vram.pixel(0, 251), colours[0]);
+
+    field.vram.writeImage({VramRect::of(0, 251, 128, 1), std::vector<u16>(128, 0x7FFF)});
+    field.uploadCompassPalette(0x10);
+    for (int x = 0; x < 128; ++x)
+        EXPECT_EQ(field.vram.pixel(x, 251), x / 16 == 2 ? 0 : colours[static_cast<size_t>(x % 16)]) << x;
+    EXPECT_EQ(field.vram.pixel(128, 251), 0) << "past the eight eighths";
+}
+
 // A disc with a floor plan of `rows` rows as field image 2050, each word holding its own place (row in the high
 // byte, word column in the low one), and a blank scene picture as 2051.
 sample::OpenedDisc floorPlanDisc(int rows)
