@@ -378,6 +378,17 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
     game.savePicture("walk-loaded");
 }
 
+/// A new game on the square, settled, with a first key having told the game that there is a controller.
+testing::AssertionResult startOnTheSquare(Playthrough& game)
+{
+    testing::AssertionResult started = game.startNewGame();
+    if (started) {
+        game.tap(Left);
+        game.runSeconds(1.5);
+    }
+    return started;
+}
+
 // Whoever walks up to the parked guardian stops against it, from whichever side he comes, and there it takes him
 // aboard; behind it, where it stands between him and the camera, as well as before it. He climbs out beside it, his
 // friends with him, none of them in its body, and it stays parked where it was.
@@ -392,9 +403,7 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
     constexpr double kStartAway = 160;
     Playthrough game({.window = false});
     game.start();
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1.5);
+    ASSERT_TRUE(startOnTheSquare(game));
     const auto windowOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };
     const sample::GuardianParking parked = sample::kGuardianParking;
     for (const Side& side : kSides) {
@@ -470,9 +479,7 @@ TEST(Guardian, TakesWrenAboardBehindItWhereItsBodyHidesHer)
     constexpr Spot kSpots[] = {{0, 300, false}, {0, 250, true}, {-50, 200, true}, {60, 150, true}};
     Playthrough game({.window = false});
     game.start();
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1.5);
+    ASSERT_TRUE(startOnTheSquare(game));
     const sample::GuardianParking parked = sample::kGuardianParking;
     const auto windowOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };
     for (const Spot& spot : kSpots) {
@@ -504,9 +511,7 @@ TEST(Guardian, RiddenStaysOutOfTheWallsAndLetsWrenGoUpToThemOnFoot)
 {
     Playthrough game({.window = false});
     game.start();
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1.5);
+    ASSERT_TRUE(startOnTheSquare(game));
     // Up to the guardian from in front of it, and aboard.
     const sample::GuardianParking parked = sample::kGuardianParking;
     ASSERT_TRUE(walkTo(game, parked.x, parked.z - 100, 12));
@@ -551,9 +556,7 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
         SCOPED_TRACE(way.where);
         Playthrough game({.window = false});
         game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.tap(Left);
-        game.runSeconds(1.5);
+        ASSERT_TRUE(startOnTheSquare(game));
         // Up the square's east side, clear of the well and the guardian, across south of the child, and up to the
         // door.
         const s32 across = std::min(way.from.second, 120);
@@ -569,9 +572,7 @@ TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
 /// x `west`, at z 120.
 void upTheSquaresEastSideAndAcross(Playthrough& game, s32 west)
 {
-    ASSERT_TRUE(game.startNewGame());
-    game.tap(Left);
-    game.runSeconds(1.5);
+    ASSERT_TRUE(startOnTheSquare(game));
     ASSERT_TRUE(walkTo(game, 320, leaderOf(game).z(), 8));
     ASSERT_TRUE(walkTo(game, 320, 120, 8));
     ASSERT_TRUE(walkTo(game, west, 120, 4));
@@ -648,9 +649,7 @@ TEST(Doorways, CrossTakesAHeroWhoseHeadCoversTheDoorsFootThrough)
         SCOPED_TRACE(stop.where);
         Playthrough game({.window = false});
         game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.tap(Left);
-        game.runSeconds(1.5);
+        ASSERT_TRUE(startOnTheSquare(game));
         if (stop.inTheCottage) {
             ASSERT_TRUE(walkTo(game, -60, 290, 6));
             ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
@@ -700,9 +699,7 @@ TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
         SCOPED_TRACE(edge.where);
         Playthrough game({.window = false});
         game.start();
-        ASSERT_TRUE(game.startNewGame());
-        game.tap(Left);
-        game.runSeconds(1.5);
+        ASSERT_TRUE(startOnTheSquare(game));
         if (edge.inTheCottage) {
             ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
             game.runSeconds(1);
