@@ -38,6 +38,13 @@ protected:
     std::string notice() { return game.screen().StateNoticeText(); }
     std::filesystem::path statesFolder() const { return home / "data/Corvath/States"; }
 
+    /// Writes `file` as slot 1's state, with its CRC-32 of all past its first 16 bytes made to hold again.
+    void writeSlot1WithItsCrc(Bytes file)
+    {
+        storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
+        home.write("data/Corvath/States/Slot 1.state", file);
+    }
+
     /// In the square, where a new game begins, once it has faded in.
     void reachTheField() { ASSERT_TRUE(game.startNewGame()); }
     FieldState& field() { return game.runner().fieldProgram()->runner().state; }
@@ -328,8 +335,7 @@ TEST_F(StateSlots, AStateWhoseFramesWouldNeverEndIsRefusedAndTheGameGoesOn)
     ASSERT_EQ(loadAt<s32>(file, offset), 0);
     // A frame of nearly a billion vertical blanks, with the CRC-32 made to hold again.
     storeAt<s32>(file, offset, 989855744);
-    storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
-    home.write("data/Corvath/States/Slot 1.state", file);
+    writeSlot1WithItsCrc(std::move(file));
 
     const u32 frames = game.kernel().gameState.frameCounter;
     const PlayTime time = game.kernel().playTime;
@@ -372,8 +378,7 @@ TEST_F(StateSlots, AStateThatCannotStartLeavesTheGameInPlayWhereItWas)
     Bytes file = readBytes(path);
     const size_t scripts = snapshotOffset(file);
     storeAt<u32>(file, scripts, loadAt<u32>(file, scripts) ^ 1);
-    storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
-    home.write("data/Corvath/States/Slot 1.state", file);
+    writeSlot1WithItsCrc(std::move(file));
     game.hold(platform::keys::Right, 0.5);
     game.runSeconds(0.5);
 
