@@ -332,6 +332,10 @@ TEST_F(Scene, ASpriteMarkedAsNoGearKeepsItsSpriteOnTheFieldAndOnTheWorldMapWithN
     object.display = SpriteDisplay::NeutralColour;
     EXPECT_TRUE(update(3));
     EXPECT_TRUE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
+    // Marked again within the same frame: the field keeps a record that is already shown, the world map asks first.
+    object.display = SpriteDisplay::NoGear;
+    EXPECT_TRUE(update(3));
+    EXPECT_FALSE(scene->updateWorldMapGear(7, object, {.modelId = 4}, nullptr, vram));
 }
 
 TEST_F(Scene, TheModelTakesItsSpritesColourAndOnTheWorldMapTheNeutralColourWhereTheSpriteAsksForIt)
