@@ -144,6 +144,12 @@ struct SampleGearShop {
         host->runFrame();
     }
 
+    void frames(s32 count)
+    {
+        for (s32 k = 0; k < count; ++k)
+            frame();
+    }
+
     bool topListUp() const { return shop->shown[3] && shop->lastTopCursor == shop->topCursor; }
 
     sample::OpenedDisc disc = openSampleDisc();

@@ -58,7 +58,7 @@ TEST(GearShopTest, TheModuleTakesItsCursorPlacesAndFacesFromTheLayout)
 {
     SampleGearShop rig;
     const GearShopLayout layout = readGearShopLayout(gearShopLayoutBytes(rig.files.gearShopTables));
-    ASSERT_EQ(layout.choiceX, (std::array<s32, 4>{0, 0, 100, 182}));
+    ASSERT_EQ(layout.choiceX, (std::array<s32, 4>{0, 0, 88, 152}));
     EXPECT_TRUE(std::ranges::equal(rig.shop->cursorX, layout.cursorX));
     EXPECT_TRUE(std::ranges::equal(rig.shop->cursorY, layout.cursorY));
     EXPECT_TRUE(std::ranges::equal(rig.shop->smallCursorX, layout.choiceX));
@@ -490,6 +490,163 @@ TEST(GearShopTest, TheServicesPriceStandsAt80By100LessTheLayoutShiftAndMoneyShor
     rig.runUntilDone();
     EXPECT_EQ(rig.parts.game.money(), 5u);
     EXPECT_EQ(rig.gear().fuel, 850);
+}
+
+/// The part of the screen that a primitive covers as drawn.
+struct ScreenBox {
+    s32 left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+
+    explicit ScreenBox(const GpuPrimitive& p)
+    {
+        for (const auto& vertex : p.vertices) {
+            left = std::min<s32>(left, vertex.x);
+            right = std::max<s32>(right, vertex.x);
+            top = std::min<s32>(top, vertex.y);
+            bottom = std::max<s32>(bottom, vertex.y);
+        }
+    }
+
+    bool meets(const ScreenBox& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+/// What of the question's window stands on the frame of another window: its lines, its answers' cursors and its
+/// total, against the corners, edges and side bar of every other window shown. The fills may lie under one another.
+std::vector<std::string> wordsOnOtherFrames(const GearShopModule& shop)
+{
+    std::vector<std::pair<std::string, ScreenBox>> words;
+    for (size_t k = 0; k < shop.messageLines.size(); ++k) {
+        if (shop.messageLines[k].width > 0)
+            words.emplace_back("line " + std::to_string(k), ScreenBox{shop.messageLines[k].front});
+    }
+    for (size_t k = 0; k < shop.smallCursors.size(); ++k) {
+        if (shop.smallCursorsShown && shop.smallCursorShown[k])
+            for (const GpuPrimitive& part : shop.smallCursors[k])
+                words.emplace_back("cursor " + std::to_string(k), ScreenBox{part});
+    }
+    if (shop.totalCostState == 1)
+        for (const GpuPrimitive& digit : shop.totalCost)
+            words.emplace_back("the total", ScreenBox{digit});
+
+    std::vector<std::string> met;
+    for (size_t n = 0; n < shop.windows.size(); ++n) {
+        const MenuWindow& window = shop.windows[n];
+        if (n == 4 || !shop.windowShown[n])
+            continue;
+        const size_t pieces = window.hasSideBar ? MenuWindow::kFill : MenuWindow::kFirstSideBarPiece;
+        for (size_t i = 0; i < pieces; ++i) {
+            if (window.pieces[i].command == gpu::kEmpty)
+                continue;
+            for (const auto& [what, box] : words)
+                if (box.meets(ScreenBox{window.pieces[i]}))
+                    met.push_back(what + " on piece " + std::to_string(i) + " of window " + std::to_string(n));
+        }
+    }
+    return met;
+}
+
+// The lists' windows stay open under the questions that the lists ask, and their frames show through the question's
+// window: the sample's words and answers stand clear of them, in buying, in selling and in fitting, whose list's
+// window is narrower.
+TEST(GearShopTest, TheSamplesListQuestionsStandClearOfTheListsFrames)
+{
+    const SampleServiceWords words;
+    SampleGearShop rig;
+    rig.shop->services.text = words.context;
+    rig.parts.game.setMoney(1000);
+    const auto [items, counts] = emptyPartsStore(rig.parts.game);
+    items[0] = 1;
+    counts[0] = 2;
+    // The guardian wears the sample's second frame, which the first in stock does not better.
+    rig.parts.game.gear(0).firstPart = 2;
+
+    std::vector<s32> asked;
+    const auto until = [&](const std::function<bool()>& ready) {
+        for (s32 k = 0; k < 200 && !ready(); ++k)
+            rig.frame();
+        return ready();
+    };
+    const auto press = [&](PadButton button) {
+        rig.frame(button);
+        rig.frames(2);
+    };
+    const auto subListUp = [&] {
+        return rig.shop->pageShown && rig.shop->lastSubCursor == rig.shop->subCursor && rig.shop->placement.moving == 0;
+    };
+    const auto listUp = [&] { return rig.shop->faceRowShown && !rig.shop->spriteRow.empty(); };
+    // Which of the lists' texts shows, by the widths of its three lines.
+    const auto shownText = [&] {
+        for (const s32 n : {140, 143, 146, 149, 175, 178}) {
+            bool same = true;
+            for (s32 k = 0; k < 3; ++k)
+                same = same && rig.shop->messageLines[static_cast<size_t>(k)].width ==
+                                   words.widthOf(words.texts[static_cast<size_t>(n + k)]);
+            if (same)
+                return n;
+        }
+        return 0;
+    };
+    const auto holdToTheFrames = [&] {
+        rig.frames(3);
+        asked.push_back(shownText());
+        EXPECT_THAT(wordsOnOtherFrames(*rig.shop), testing::IsEmpty()) << "text " << asked.back();
+    };
+    // Asks with `button`, holds the question's words to the frames, and answers it with `answer`.
+    const auto ask = [&](PadButton button, PadButton answer) {
+        press(button);
+        ASSERT_TRUE(until([&] { return rig.shop->messageShown == 1; }));
+        holdToTheFrames();
+        press(answer);
+    };
+
+    ASSERT_TRUE(until([&] { return rig.topListUp(); }));
+    press(PadButton::Cross); // buy
+    ASSERT_TRUE(until(subListUp));
+    press(PadButton::Cross); // the gear parts
+    ASSERT_TRUE(until(listUp));
+    press(PadButton::Right);
+    ask(PadButton::Circle, PadButton::Cross); // leave without buying? no
+    ask(PadButton::Cross, PadButton::Cross);  // pay? no
+    press(PadButton::Left);
+    press(PadButton::Circle);
+    ASSERT_TRUE(until(subListUp));
+    press(PadButton::Circle);
+    ASSERT_TRUE(until([&] { return rig.topListUp(); }));
+
+    press(PadButton::Down); // sell
+    press(PadButton::Cross);
+    ASSERT_TRUE(until(subListUp));
+    press(PadButton::Cross);
+    ASSERT_TRUE(until(listUp));
+    press(PadButton::Right);
+    ask(PadButton::Circle, PadButton::Cross); // leave without selling? no
+    ask(PadButton::Cross, PadButton::Cross);  // sell? no
+    press(PadButton::Left);
+    press(PadButton::Circle);
+    ASSERT_TRUE(until(subListUp));
+    press(PadButton::Circle);
+    ASSERT_TRUE(until([&] { return rig.topListUp(); }));
+
+    press(PadButton::Up); // gear work, whose list opens on the service
+    press(PadButton::Up);
+    press(PadButton::Cross);
+    ASSERT_TRUE(until(subListUp));
+    press(PadButton::Down);
+    press(PadButton::Down); // the frames
+    press(PadButton::Cross);
+    ASSERT_TRUE(until(listUp));
+    ask(PadButton::Cross, PadButton::Cross); // no better than its own
+    ASSERT_TRUE(until([&] { return rig.shop->messageShown && rig.shop->smallCursorShown[3]; }));
+    holdToTheFrames();
+    press(PadButton::Cross); // fit it all the same? no
+    press(PadButton::Down);
+    press(PadButton::Down);
+    ask(PadButton::Cross, PadButton::Cross); // pay? no
+
+    EXPECT_EQ(asked, (std::vector<s32>{140, 143, 146, 149, 175, 178, 143}));
+    EXPECT_FALSE(rig.shop->failed) << rig.shop->errorText;
 }
 
 TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)

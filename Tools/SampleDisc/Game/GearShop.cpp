@@ -221,7 +221,7 @@ GearShopLayout sampleLayout()
     for (size_t k = 0; k < 4; ++k)
         layout.saleBuyLabelOffsets[k] = layout.workLabelOffsets[k] = 4 - 22 - layout.cursorX[4 + k];
     // Cursors 2 and 3 stand before the question's yes and no.
-    layout.choiceX = {0, 0, 100, 182};
+    layout.choiceX = {0, 0, kShopYesCursorX, kShopNoCursorX};
     layout.choiceY = {0, 0, 120, 120};
     for (size_t n = 0; n < layout.faceX.size(); ++n)
         layout.faceX[n] = 70 + 26 * static_cast<s32>(n);

@@ -16,14 +16,17 @@ namespace gear_shop_sample {
 /// The gear shop's questions and notices, each the first of the three lines that the message window shows; the
 /// service's price stands on the second line of its questions, over that line's eighth to tenth letters. The questions
 /// of dropping a cart or a sale and of paying for it it shares with the Shop. A line holds 21 letters: the window is
-/// 192 wide, its lines start 14 in and its frame takes the last few pixels.
+/// 192 wide, its lines start 14 in and its frame takes the last few pixels. The lists' windows stay open under the
+/// questions that the lists ask, and their frames show through the question's window: the fitting list's right edge
+/// stands at x 180, so that the lines of its questions hold 12 letters, and the answers of all stand as
+/// `menu_sample::kShopYesCursorX` says.
 /// A mend with a full tank shows the least price of fuel, 10, and takes nothing, so its question says so beside it.
 inline constexpr std::array kQuestions{
-    menu_sample::NumberedPrompt{166, "Refuel and mend it?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{169, "You can't pay it all.\nBuy the fuel you can?\n   Yes        No"},
-    menu_sample::NumberedPrompt{175, "That part is no\nbetter than its own.\n"},
-    menu_sample::NumberedPrompt{178, "Fit it all the same?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{181, "Mend it at no charge?\n          not taken.\n   Yes        No"},
+    menu_sample::NumberedPrompt{166, "Refuel and mend it?\n\n  Yes     No"},
+    menu_sample::NumberedPrompt{169, "You can't pay it all.\nBuy the fuel you can?\n  Yes     No"},
+    menu_sample::NumberedPrompt{175, "Its own part\nis as good\nor better."},
+    menu_sample::NumberedPrompt{178, "Fit it all\nthe same?\n  Yes     No"},
+    menu_sample::NumberedPrompt{181, "Mend it at no charge?\n          not taken.\n  Yes     No"},
     menu_sample::NumberedPrompt{184, "It is in good order.\nNothing needs doing.\n"},
 };
 

@@ -198,6 +198,11 @@ struct NumberedPrompt {
 };
 /// The left marker points at yes and the right one, where the cursor starts, at no; a letter is 8 pixels wide.
 inline constexpr const char* kAnswersLine = "   Yes         No";
+/// The shops' questions name their answers on their third line as "  Yes     No", from x 80: yes at 96 and no at 160,
+/// each with its small cursor 8 to its left, all short of x 180, where the frame of the gear shop's fitting list
+/// stands under its questions.
+inline constexpr s32 kShopYesCursorX = 88;
+inline constexpr s32 kShopNoCursorX = 152;
 inline constexpr std::array kSavesPrompts{
     NumberedPrompt{53, "The card could not be\nwritten."},
     NumberedPrompt{56, "Save over this save?", true},

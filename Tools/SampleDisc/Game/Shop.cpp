@@ -83,7 +83,8 @@ void placeLayout(MemoryImage& program)
     program.place("the top menu's captions' places", kTopCaptionX, captionX);
     program.place("the categories' captions' places", kCategoryCaptionX, captionX);
     // Cursors 2 and 3 stand before the question's yes and no, on the middle of their line.
-    program.place("the choice cursors' x", kSmallCursorX, std::array<s32, 4>{0, 0, 98, 182});
+    program.place("the choice cursors' x", kSmallCursorX,
+                  std::array<s32, 4>{0, 0, menu_sample::kShopYesCursorX, menu_sample::kShopNoCursorX});
     program.place("the choice cursors' y", kSmallCursorY, std::array<s32, 4>{0, 0, 118, 118});
 
     std::array<s32, 11> faces{};

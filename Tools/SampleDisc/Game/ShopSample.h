@@ -27,12 +27,14 @@ constexpr u8 kOwnedHeading = 27;
 constexpr u8 kNoDecoration = 31;
 
 /// The Menu's texts that the Shop shows: questions of three lines each, then the captions. The total stands on the
-/// first line of the questions that show it.
+/// first line of the questions that show it. The gear shop asks the four questions too, over its lists' windows,
+/// whose frames show through the question's window: each line ends short of the frame under it, by x 200 (15 letters
+/// from x 80) where the buying and the selling list stand, by x 180 (12 letters) where the fitting list asks 143.
 inline constexpr std::array kQuestions{
-    menu_sample::NumberedPrompt{140, "Leave without buying?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{143, "\nPay this total?\n   Yes        No"},
-    menu_sample::NumberedPrompt{146, "Leave without selling?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{149, "\nSell for this total?\n   Yes        No"},
+    menu_sample::NumberedPrompt{140, "Leave without\nbuying?\n  Yes     No"},
+    menu_sample::NumberedPrompt{143, "\nPay for it?\n  Yes     No"},
+    menu_sample::NumberedPrompt{146, "Leave without\nselling?\n  Yes     No"},
+    menu_sample::NumberedPrompt{149, "\nSell for this?\n  Yes     No"},
     menu_sample::NumberedPrompt{152, "Whose accessories\nwill you sell?\n"},
 };
 constexpr u8 kFirstCaption = 155;
