@@ -423,6 +423,45 @@ TEST_F(MachineFixture, TheStagesPaletteIsCapturedAndWrittenBack)
     EXPECT_EQ(read, colours);
 }
 
+// A level fade holds the stage's palette from its start and gives it back when its tween ends: a fade to level 16
+// holds there, and one back to 0 over two steps ends on the fourth frame after it starts; one to level 0 in no steps
+// from level 0 ends at once.
+TEST_F(MachineFixture, ALevelFadeGivesTheStagesPaletteBackWhenItEnds)
+{
+    const std::array<u16, 3> colours = {0x7FFF, 0x001F, 0x03E0};
+    machine.stageTint = {.x = 256, .y = 480, .width = 3, .height = 1};
+    const auto running = [&] {
+        return std::ranges::any_of(machine.sprites.tasks,
+                                   [&](const SpriteTask& task) { return task.callback == &machine.levelFade; });
+    };
+    const auto paletteBack = [&] {
+        std::array<u16, 3> read{};
+        machine.readVramRect({256, 480, 3, 1}, read);
+        return read == colours;
+    };
+    machine.writeVramRow({256, 480, 3, 1}, colours);
+    machine.levelFade.start(16, 2, 1, 0, 0, 0);
+    EXPECT_TRUE(machine.objects.collector.running);
+    machine.writeVramRow({256, 480, 3, 1}, std::array<u16, 3>{});
+    for (int frame = 0; frame < 8; ++frame)
+        machine.sprites.runTasks();
+    EXPECT_TRUE(running()) << "the fade holds level 16";
+    machine.levelFade.start(0, 2, 1, 0, 0, 0);
+    for (int frame = 1; frame < 4; ++frame) {
+        machine.sprites.runTasks();
+        EXPECT_TRUE(running()) << frame;
+    }
+    machine.sprites.runTasks();
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(machine.objects.collector.running);
+    EXPECT_TRUE(paletteBack());
+
+    machine.levelFade.start(0, 0, 1, 0, 0, 0);
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(machine.objects.collector.running);
+    EXPECT_TRUE(paletteBack());
+}
+
 // A value equal to either of the two becomes the other in every placement record; others stay.
 TEST_F(MachineFixture, SwappingTwoSlotsValuesSwapsThemInEveryPlacement)
 {
