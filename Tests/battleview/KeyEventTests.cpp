@@ -132,8 +132,14 @@ TEST_F(KeyEvents, ASpriteEffectSpawnsAtItsBonesPointAndPinsItWhenAsked)
 
 TEST_F(KeyEvents, ASpriteEffectThatSpawnsNothingStopsTheShow)
 {
-    // No script is bound to the shared reference, so its entry 0 spawns nothing.
-    runInline({keyEvent(0, 1, {0, 0, 0}, 20)});
+    // The shown flag at +18 is 0, which names the common effects' sprite: no script is bound to it (only to the other
+    // sprite), so its entry 0 spawns nothing, whatever the scale's high byte beside the flag says.
+    SpriteFile file = test::scriptFile({0x30});
+    machine.sprites.makeScriptRef(machine.slots.otherScript, file, 0, 0, 0, 0);
+    machine.slots.writableFiles.push_back(&file);
+    Bytes effect = keyEvent(0, 1, {0, 0, 0}, 20);
+    putHalf(effect, 16, 512);
+    runInline({effect});
     EXPECT_EQ(fault(), "");
     EXPECT_EQ(machine.stopCode(), StopCode::SpriteFault);
 }
