@@ -1,6 +1,7 @@
 #include "battleview/objects/RulesReads.h"
 
 #include "Formats/DiscBuilder.h"
+#include "Formats/SpriteWriter.h"
 #include "SequenceFixture.h"
 #include "Support/Mutation.h"
 #include "gears/packs/BattleModelFiles.h"
@@ -114,6 +115,30 @@ TEST_F(ObjectModels, AnExtensionsSoundSetIdMustLieInsideItsSoundSection)
             EXPECT_EQ(object.extensionEffectSet, 0x1234);
             EXPECT_EQ(object.extensionEffectSetRegistered, 1);
             EXPECT_EQ(object.extensionReady, 1);
+        }
+    }
+}
+
+// Once its images and sounds are placed, an extension hands its sprite section over: the section's file becomes the
+// other sprite that slot scripts spawn from. One without a sprite section hands nothing over.
+TEST_F(ObjectModels, AnExtensionsSpriteSectionBecomesTheOtherSprite)
+{
+    const Bytes sprite = sample::writeSpriteFile({{{{{128}}}}, {{{{sample::IndexedPicture(4, 1)}}}}});
+    for (const bool hasSprites : {true, false}) {
+        SCOPED_TRACE(hasSprites);
+        test::SequenceWorld world;
+        ObjectSlot& object = world.make({});
+        auto bytes = std::make_shared<MotionPack>();
+        bytes->bytes.assign(8, 0);
+        bytes->bytes.insert(bytes->bytes.end(), sprite.begin(), sprite.end());
+        const PackSection sprites{8, hasSprites ? static_cast<u32>(bytes->bytes.size()) : 8};
+        object.extensionPack = &world.machine.objects.addExtensionModel({.pack = bytes, .sprites = sprites});
+        placeExtensionImages(world.machine, object);
+        EXPECT_EQ(world.fault(), "");
+        EXPECT_EQ(object.extensionReady, 1);
+        ASSERT_EQ(world.machine.extensionSprites.size(), hasSprites ? 1u : 0u);
+        if (hasSprites) {
+            EXPECT_EQ(world.machine.slots.otherScript.file, &world.machine.extensionSprites[0]->file);
         }
     }
 }
