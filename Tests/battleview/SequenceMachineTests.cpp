@@ -265,6 +265,27 @@ TEST_F(SequenceMachine, ASignalledSequenceClearsItsFirstMarkedSlotsByteOfTheShow
     EXPECT_EQ(shown.actor, 0) << "slot 11 falls on the actor byte";
 }
 
+// A signalled object's end of performance waits while the numbers overlay still has tasks of its own marked, then
+// clears the signal, tells the object's script context and goes on.
+TEST_F(SequenceMachine, ASignalledEndWaitsForTheNumbersOverlayAndThenSignalsItsContext)
+{
+    ObjectSlot& object = make({BattleSequence().add(2).add(0)});
+    object.signalled = 1;
+    machine.sprites.markedTasks = 1;
+    startSequence(machine, 3, 3, 1);
+    for (int k = 0; k < 3; ++k) {
+        frame();
+        EXPECT_EQ(parkedAt(3, 1), 0) << k;
+    }
+    EXPECT_EQ(object.signalled, 1);
+    EXPECT_NE(kernel.script.contexts[3].signal, BattleScriptContext::Signalled);
+    machine.sprites.markedTasks = 0;
+    frame();
+    EXPECT_EQ(parkedAt(3, 1), 2);
+    EXPECT_EQ(object.signalled, 0);
+    EXPECT_EQ(kernel.script.contexts[3].signal, BattleScriptContext::Signalled);
+}
+
 TEST_F(SequenceMachine, AWaitOfStepsBeginsCountingOnTheNextFrame)
 {
     make({BattleSequence().add(1, 0, {2}).add(0)});
