@@ -265,6 +265,24 @@ TEST_F(SequenceMachine, ASignalledSequenceClearsItsFirstMarkedSlotsByteOfTheShow
     EXPECT_EQ(shown.actor, 0) << "slot 11 falls on the actor byte";
 }
 
+// A signalled sequence makes its own slot the performance's actor and the first marked slot its target, for the slot
+// scripts that the performance starts, and begins counting the overlay's tasks afresh.
+TEST_F(SequenceMachine, ASignalledSequenceTakesItsSlotAsActorAndTheFirstMarkedAsTarget)
+{
+    std::array<SpriteObject, kBattleSlotCount> slotSprites{};
+    for (u32 slot = 0; slot < kBattleSlotCount; ++slot)
+        machine.slots.slotObjects[slot] = &slotSprites[slot];
+    make({BattleSequence().add(0)});
+    machine.sprites.markedTasks = 5;
+    playSignalledSequence(machine, 3, 0x0006, 1);
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(machine.slots.actorObject, &slotSprites[3]);
+    EXPECT_EQ(slotSprites[3].target, &slotSprites[1]);
+    EXPECT_EQ(machine.slots.targets[0], &slotSprites[1]);
+    EXPECT_EQ(machine.slots.targetMask, 1 << 1);
+    EXPECT_EQ(machine.sprites.markedTasks, 0);
+}
+
 // A signalled object's end of performance waits while the numbers overlay still has tasks of its own marked, then
 // clears the signal, tells the object's script context and goes on.
 TEST_F(SequenceMachine, ASignalledEndWaitsForTheNumbersOverlayAndThenSignalsItsContext)
