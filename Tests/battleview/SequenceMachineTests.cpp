@@ -2,6 +2,7 @@
 #include "battleview/objects/RulesReads.h"
 #include "battleview/objects/SequenceStep.h"
 
+#include "HudSheetFixture.h"
 #include "SequenceFixture.h"
 
 #include <gmock/gmock.h>
@@ -281,6 +282,31 @@ TEST_F(SequenceMachine, ASignalledSequenceTakesItsSlotAsActorAndTheFirstMarkedAs
     EXPECT_EQ(machine.slots.targets[0], &slotSprites[1]);
     EXPECT_EQ(machine.slots.targetMask, 1 << 1);
     EXPECT_EQ(machine.sprites.markedTasks, 0);
+}
+
+// Instruction 63 shows the numbers of the action that the show plays, from its performance record, and nothing while
+// no show plays.
+TEST_F(SequenceMachine, TheAttackEffectInstructionShowsTheActionsNumbersWhileTheShowPlays)
+{
+    const BattleHudSheet sheet = test::numberedSheet();
+    machine.numbers.hudSheet = &sheet;
+    machine.numbers.enabled = true;
+    std::array<SpriteObject, kBattleSlotCount> slotSprites{};
+    for (u32 slot = 0; slot < kBattleSlotCount; ++slot)
+        machine.slots.slotObjects[slot] = &slotSprites[slot];
+    PerformanceRecord& shown = kernel.queue[0];
+    shown.outcomes.fill(ActionOutcome::Untouched);
+    shown.amounts.fill(0xFFFF);
+    shown.outcomes[4] = ActionOutcome::HpDamage;
+    shown.amounts[4] = 31;
+    machine.slots.actionNumber = 1;
+    make({BattleSequence().add(63).add(0)});
+    for (const bool plays : {false, true}) {
+        machine.show.playbackActive = plays;
+        startSequence(machine, 3, 3, 1);
+        EXPECT_EQ(parkedAt(3, 1), 2);
+        EXPECT_EQ(machine.numbers.popups[0].active, plays) << plays;
+    }
 }
 
 // A signalled object's end of performance waits while the numbers overlay still has tasks of its own marked, then
