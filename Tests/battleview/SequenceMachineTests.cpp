@@ -309,6 +309,19 @@ TEST_F(SequenceMachine, TheAttackEffectInstructionShowsTheActionsNumbersWhileThe
     }
 }
 
+// Instruction 116 counts its runs and frees the special model's slot 11 on the second, whichever object runs it.
+TEST_F(SequenceMachine, TheSecondCountAndFreeFreesTheSpecialModelsSlot)
+{
+    make({}, 11);
+    make({BattleSequence().add(116)}, 3);
+    make({BattleSequence().add(116)}, 4);
+    startSequence(machine, 3, 3, 1);
+    EXPECT_NE(machine.objects.slots[11].inUse, 0) << "after one count";
+    startSequence(machine, 4, 4, 1);
+    EXPECT_EQ(machine.objects.slots[11].inUse, 0) << "after two";
+    EXPECT_EQ(fault(), "");
+}
+
 // A signalled object's end of performance waits while the numbers overlay still has tasks of its own marked, then
 // clears the signal, tells the object's script context and goes on.
 TEST_F(SequenceMachine, ASignalledEndWaitsForTheNumbersOverlayAndThenSignalsItsContext)
