@@ -82,6 +82,16 @@ struct GearShopRig {
         frame(PadButton::Cross);
     }
 
+    /// The same, answering the right side, no.
+    void answerNo()
+    {
+        for (s32 k = 0; k < 100 && !(shop->messageShown && shop->smallCursorShown[3]); ++k)
+            frame();
+        frames(3);
+        frame(PadButton::Right);
+        frame(PadButton::Cross);
+    }
+
     /// Waits for a notice that offers no choice, and confirms it.
     void confirmNotice()
     {

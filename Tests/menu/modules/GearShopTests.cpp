@@ -6,6 +6,8 @@
 #include "Support/SampleDiscs.h"
 #include "gears/runtime/GearBench.h"
 #include "gears/shop/GearShopModel.h"
+#include "graphics/primitives/GpuPrimitive.h"
+#include "menu/base/MenuWindow.h"
 #include "menufiles/MenuLoader.h"
 #include "menufiles/ModuleTables.h"
 #include "text/TextAssets.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -460,36 +463,74 @@ TEST(GearShopTest, TheSamplesServiceWordsStandClearOfThePriceAndNameNoChargeThat
 }
 
 // The price, ten for each hundred of fuel short, stands at (80, 100) less the Menu's layout shift, as the nine-digit
-// total-cost number does wherever it is drawn; money short of it asks text 169 once the first question is answered.
+// total-cost number does wherever it is drawn; money short of it asks text 169 once the first question is answered,
+// and only a yes to that takes the money for what it buys and mends the gear.
 TEST(GearShopTest, TheServicesPriceStandsAt80By100LessTheLayoutShiftAndMoneyShortOfItAsksText169)
 {
     const SampleServiceWords words;
+    for (const bool pays : {true, false}) {
+        SCOPED_TRACE(pays);
+        GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+        rig.parts.files = sample::require(loadMenuFiles(words.disc.image, words.disc.index, words.disc.executable));
+        rig.parts.files.layoutShift = 6;
+        rig.shop->services.text = words.context;
+        rig.parts.game.setMoney(15);
+        rig.gear().maxFuel = 1000;
+        rig.gear().fuel = 750;
+        rig.gear().maxHp = 500;
+        rig.gear().hp = 100;
+        rig.frame();
+        ASSERT_EQ(rig.shop->totalCostState, 2);
+        const std::vector<GpuPrimitive> shown = rig.shop->totalCost;
+        rig.shop->drawNumber9(20, 80, 94);
+        ASSERT_EQ(shown.size(), 2u);
+        for (size_t k = 0; k < shown.size(); ++k) {
+            EXPECT_EQ(shown[k].corners[0].x, rig.shop->totalCost[k].corners[0].x) << k;
+            EXPECT_EQ(shown[k].corners[0].y, rig.shop->totalCost[k].corners[0].y) << k;
+            EXPECT_EQ(shown[k].vertices, rig.shop->totalCost[k].vertices) << k << ": another figure shows";
+        }
+
+        rig.answerYes();
+        for (s32 f = 0; f < 100 && !(rig.shop->messageShown && rig.shop->smallCursorShown[3]); ++f)
+            rig.frame();
+        ASSERT_TRUE(rig.shop->messageShown);
+        EXPECT_EQ(rig.shop->messageLines[0].width, words.widthOf(words.texts[169])) << "another text shows";
+        pays ? rig.answerYes() : rig.answerNo();
+        rig.runUntilDone();
+        EXPECT_EQ(rig.parts.game.money(), pays ? 5u : 15u);
+        EXPECT_EQ(rig.gear().fuel, pays ? 850 : 750);
+        EXPECT_EQ(rig.gear().hp, pays ? 500u : 100u);
+    }
+}
+
+// The party's money stands in window 5, (162, 166) and 96 x 20, in nine places eight apart from x 170 at y 174, the
+// leading noughts left out, with the money's mark, frame 16, at (242, 174).
+TEST(GearShopTest, TheServiceShowsThePartysMoneyInItsOwnBox)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
     GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
-    rig.parts.files = sample::require(loadMenuFiles(words.disc.image, words.disc.index, words.disc.executable));
-    rig.parts.files.layoutShift = 6;
-    rig.shop->services.text = words.context;
+    rig.parts.files = sample::require(loadMenuFiles(disc.image, disc.index, disc.executable));
     rig.parts.game.setMoney(15);
     rig.gear().maxFuel = 1000;
     rig.gear().fuel = 750;
-    rig.frame();
-    ASSERT_EQ(rig.shop->totalCostState, 2);
-    const std::vector<GpuPrimitive> shown = rig.shop->totalCost;
-    rig.shop->drawNumber9(20, 80, 94);
-    ASSERT_EQ(shown.size(), 2u);
-    for (size_t k = 0; k < shown.size(); ++k) {
-        EXPECT_EQ(shown[k].corners[0].x, rig.shop->totalCost[k].corners[0].x) << k;
-        EXPECT_EQ(shown[k].corners[0].y, rig.shop->totalCost[k].corners[0].y) << k;
-    }
-
-    rig.answerYes();
-    for (s32 f = 0; f < 100 && !(rig.shop->messageShown && rig.shop->smallCursorShown[3]); ++f)
+    // The box grows to its size while the question opens.
+    for (s32 f = 0; f < 100 && !rig.shop->messageShown; ++f)
         rig.frame();
-    ASSERT_TRUE(rig.shop->messageShown);
-    EXPECT_EQ(rig.shop->messageLines[0].width, words.widthOf(words.texts[169])) << "another text shows";
-    rig.answerYes();
-    rig.runUntilDone();
-    EXPECT_EQ(rig.parts.game.money(), 5u);
-    EXPECT_EQ(rig.gear().fuel, 850);
+    const auto& fill = rig.shop->windows[5].pieces[MenuWindow::kFill].corners;
+    EXPECT_EQ(std::tuple(fill[0].x + 160, fill[0].y + 112, fill[3].x - fill[0].x, fill[3].y - fill[0].y),
+              std::tuple(162, 166, 96, 20));
+
+    ASSERT_TRUE(rig.shop->moneyLineShown);
+    std::vector<GpuPrimitive> expected;
+    for (const auto& [frame, x] : {std::pair{1, 170 + 8 * 7}, {5, 170 + 8 * 8}, {16, 242}})
+        rig.parts.files.sheet.drawFrame(frame, x, 174, 4096, expected);
+    centreLayerEntries(expected, 0);
+    const std::vector<GpuPrimitive>& shown = rig.shop->moneyLineSprites;
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t k = 0; k < shown.size(); ++k) {
+        EXPECT_EQ(shown[k].corners, expected[k].corners) << k;
+        EXPECT_EQ(shown[k].vertices, expected[k].vertices) << k;
+    }
 }
 
 /// The part of the screen that a primitive covers as drawn.
