@@ -1,8 +1,10 @@
 // The ether list's rows and costs, and casting from it: healing, repairing and paying.
 #include "kernel/state/CharacterRecord.h"
+#include "menu/base/MenuWindow.h"
 #include "menu/main/MenuRig.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -179,8 +181,8 @@ TEST(EtherTargetsTest, PowerIsReadFromASectionThatEndsInsideTheEther)
     EXPECT_EQ(rig.hp(1), 110);
 }
 
-// Four windows open on the first frame: the list's and the details' sized by the kind, the help's, and
-// the resource's, 16 wider on a Menu program the game knows.
+// Four windows open whole on the first frame, on layer 4, turning with the transition and without a side bar: the
+// list's and the details' sized by the kind, the help's, and the resource's, 16 wider on a Menu program the game knows.
 TEST(EtherListTest, OpensItsFourWindowsSizedByTheKindAndTheKnownMenu)
 {
     for (const bool known : {false, true}) {
@@ -204,6 +206,11 @@ TEST(EtherListTest, OpensItsFourWindowsSizedByTheKindAndTheKnownMenu)
         EXPECT_EQ(place(5), (std::array<s32, 4>{12, 134, 172, 56}));
         EXPECT_EQ(place(4), (std::array<s32, 4>{120, 166, 160, 24}));
         EXPECT_EQ(place(3), (std::array<s32, 4>{200, 134, known ? 96 : 80, 24}));
+        for (size_t n = 3; n <= 6; ++n) {
+            const MenuWindow& window = rig.menu->windows[n];
+            EXPECT_EQ(std::tuple(window.layer, window.followsTransition, window.hasSideBar), std::tuple(4, 1, 0))
+                << "window " << n;
+        }
     }
 }
 
