@@ -174,6 +174,76 @@ TEST_F(WorldMapPictureTest, AWideWindowIsFadedToItsEdges)
         EXPECT_EQ(pixelAt(fading, x, 500), kBlackPixel) << "the ground shows through the fade at x " << x;
 }
 
+/// `pixel` with a subtractive grey quad of `level` laid over it.
+Rgba subtracted(const Rgba& pixel, int level)
+{
+    return {std::max(pixel[0] - level, 0), std::max(pixel[1] - level, 0), std::max(pixel[2] - level, 0), 255};
+}
+
+// The program's own fades, over the picture of the program before as the island opens (a quick load's among them)
+// and over the island's last picture on the way to the Menu, are a subtractive grey quad of the fade's level, which
+// darkens the ground beside the console's screen as much as its middle.
+TEST_F(WorldMapPictureTest, TheProgramsFadesDarkenAWideWindowToItsEdges)
+{
+    constexpr platform::Size kWide{1280, 560};
+    FieldSettings settings;
+    const auto step = [](WorldMapProgram& program, int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            EXPECT_OK(program.runFrame(sample::require(padSamplesFor(program.vblanksPerFrame()))));
+    };
+    // The island drawn across the wide window once its own fade has uncovered it.
+    const auto shownWide = [&](WorldMapProgram& program, FWorldMapPicture& screen) {
+        program.setDrawingMode(1);
+        for (int frame = 0; frame < 120 && program.runner().state->fading; ++frame)
+            step(program, 1);
+        step(program, 1);
+        screen.AfterCoreFrame(settings, program, true, nullptr);
+        return screen.MakePicture(settings, program, 1);
+    };
+    // Ground bright enough in some channel for the quad to be seen taking its level off.
+    const auto expectDarkened = [](const Image& under, const Image& fading, int level) {
+        for (const int x : {2, 1277}) {
+            const Rgba ground = pixelAt(under, x, 500);
+            ASSERT_GT(std::max({ground[0], ground[1], ground[2]}), level + 16) << x;
+            EXPECT_THAT(pixelAt(fading, x, 500), isNear(subtracted(ground, level), 4)) << "at x " << x;
+        }
+    };
+
+    {
+        SCOPED_TRACE("the opening fade over the picture kept from before");
+        FWorldMapPicture before(nullptr, 4096);
+        const std::unique_ptr<WorldMapProgram> shown = running(worldMapRoutines());
+        const FScreenPicturePtr kept = shownWide(*shown, before);
+        const Image under = render(*kept, kWide);
+        const std::unique_ptr<Program> loaded = sample::require(WorldMapProgram::create(*game.kernel));
+        auto& opening = static_cast<WorldMapProgram&>(*loaded);
+        FWorldMapPicture screen(nullptr, 4096);
+        // Level -1 on the first frame, then 0 and 4 more each frame.
+        step(opening, 1);
+        screen.AfterCoreFrame(settings, opening, true, kept);
+        step(opening, 16);
+        ASSERT_EQ(opening.fade(), (WorldMapScreenFade{WorldMapScreenFade::kOverKeptPicture, 60, 2}));
+        screen.AfterCoreFrame(settings, opening, false, nullptr);
+        const Image fading = render(*screen.MakePicture(settings, opening, 1), kWide);
+        keep(fading, "wmdraw-wide-opening.png");
+        expectDarkened(under, fading, 60);
+    }
+    {
+        SCOPED_TRACE("the fade to the Menu over the island's own picture");
+        FWorldMapPicture screen(nullptr, 4096);
+        const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
+        const Image under = render(*shownWide(*program, screen), kWide);
+        program->runner().state->menuRequest = 1;
+        // The frame that asks, then level -1 on the first frame of the fade, then 0 and 8 more each frame.
+        step(*program, 10);
+        ASSERT_EQ(program->fade(), (WorldMapScreenFade{WorldMapScreenFade::kOverOwnPicture, 56, 2}));
+        screen.AfterCoreFrame(settings, *program, false, nullptr);
+        const Image fading = render(*screen.MakePicture(settings, *program, 1), kWide);
+        keep(fading, "wmdraw-wide-to-menu.png");
+        expectDarkened(under, fading, 56);
+    }
+}
+
 TEST_F(WorldMapPictureTest, TheFirstFrameOfAFadeKeepsThePictureOnTheScreen)
 {
     HeldProgram held;
