@@ -135,14 +135,18 @@ TEST(BattleEvents, EveryLineWaitsWithItsKeyCapAndTheHandBesideIt)
     BattleProgram& program = **started;
     const BattleKernel& kernel = program.session().kernel();
     const BattleMachine& machine = static_cast<BattleStageView&>(*kernel.links.stage).machine();
-    for (u16 m = 0; m < kernel.script.messages.count(); ++m)
-        EXPECT_TRUE(decodeGameText(kernel.script.messages.message(m)).ends_with(" {Circle}")) << "line " << m;
-
     int waits = 0, handsSeen = 0;
     for (u32 n = 0; n < 6000 && waits < 2 && program.status() == ProgramStatus::KeepRunning; ++n) {
         if (kernel.script.text.cursorShown == 0) {
             ASSERT_OK(driver.frame(program));
             continue;
+        }
+        if (waits == 0) {
+            // Loaded with the event: the two lines it speaks as it opens and the two once he has run off.
+            const MessageTable& lines = kernel.script.messages;
+            ASSERT_EQ(lines.count(), 4);
+            for (u16 m = 0; m < lines.count(); ++m)
+                EXPECT_TRUE(decodeGameText(lines.message(m)).ends_with(" {Circle}")) << "line " << m;
         }
         const s32 lineEnd = kernel.script.text.textX + 4 * kernel.script.window->penX();
         const s32 cursorY = kernel.script.text.cursorY;
