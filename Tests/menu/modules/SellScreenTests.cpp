@@ -123,6 +123,39 @@ TEST(SellScreenTest, ListLeavesOutEmptySlotsAndWhatCannotBeSold)
     EXPECT_TRUE(rig.shop->salePriceShown);
 }
 
+TEST(SellScreenTest, QuestionHidesTheDetailsWithTheFacesUnderThem)
+{
+    // The scarf, which character 0 may wear, in the first accessory slot.
+    SellRig rig;
+    rig.parts.files.equipment.accessories = shopTable({shopRecord({{0, 0x1}, {2, 60}})});
+    for (u16 digit = 0; digit < 10; ++digit)
+        rig.parts.files.sheet.setFrame(digit, {SpritePart{.u = digit, .width = 8, .height = 8}});
+    const std::span<u8> ids = rig.parts.game.inventoryItems(InventoryKind::Accessories);
+    const std::span<u8> counts = rig.parts.game.inventoryCounts(InventoryKind::Accessories);
+    ids[0] = kScarf;
+    counts[0] = 1;
+    rig.openList(rig.shop->runSellList(ids, counts, ItemKind::Accessory, true, 0));
+    ASSERT_TRUE(rig.shop->faceRowShown);
+    ASSERT_TRUE(rig.shop->faceBoxShown[0]);
+    rig.act(PadButton::Right);
+    rig.act(PadButton::Cross);
+    rig.runUntil([&] { return rig.shop->messageShown == 1; });
+    EXPECT_FALSE(rig.shop->descriptionShown);
+    EXPECT_FALSE(rig.shop->salePriceShown);
+    EXPECT_FALSE(rig.shop->faceBoxShown[0]);
+    // Of the list, the faces and the figures nothing lies over the question's window: only the total is queued.
+    rig.shop->queueShopSprites();
+    std::vector<GpuPrimitive> queued;
+    rig.shop->layers.flushInto(queued);
+    EXPECT_EQ(queued.size(), rig.shop->totalCost.size());
+    EXPECT_FALSE(rig.shop->totalCost.empty());
+    // No brings them back.
+    rig.answer(false);
+    rig.frames(3);
+    EXPECT_TRUE(rig.shop->faceRowShown);
+    EXPECT_TRUE(rig.shop->faceBoxShown[0]);
+}
+
 TEST(SellScreenTest, EmptyListLeavesOnCancelAtOnce)
 {
     SellRig rig;
