@@ -307,6 +307,8 @@ TEST(CombatantSetup, ACharacterNumberPastFiftyStopsTheRules)
     EXPECT_EQ(f.kernel.fault, RulesFault::ReadPastTable);
 }
 
+// The item table's 48 records are items 0 to 47, so a 48 in the inventory has no record to use and stays out of the
+// list, where choosing it would stop the battle.
 TEST(CombatantSetup, TheBattlesItemsAreTheInventorysUpTo47)
 {
     SetupFixture f;

@@ -21,7 +21,9 @@ constexpr u8 kLastGear = 18;
 constexpr u8 kCompanion = 10;
 constexpr u8 kCompanionGear = 17;
 constexpr u8 kLastCharacterNumber = 50;
-constexpr u8 kLastBattleItem = 47; ///< Item 48 is no battle item: using it would stop the battle.
+/// The battle's item table holds a record for each id from 0 to 47: item 48 has none, and choosing it would read past
+/// the table, which stops the battle (fault 4). The battle's list leaves it out.
+constexpr u8 kLastBattleItem = 47;
 constexpr u8 kFirstSecondKindItem = 50;
 constexpr u8 kLastSecondKindItem = 72;
 constexpr u8 kInventoryCountCap = 99;
