@@ -163,6 +163,35 @@ TEST(ItemList, CancellingTheTargetGoesBackToTheListAndCancelClosesIt)
     EXPECT_EQ(f.kernel.hudBytes.ringShown, 1) << "the ring stands again once the list has closed";
 }
 
+// Every list the ring opens lies where the ring's labels stand, on foot and in a gear: the ring gives way to it as it
+// opens and stands again once it has closed.
+TEST(CommandLists, EachListTakesTheRingsPlaceUntilItCloses)
+{
+    struct Case {
+        u8 ringCommand;
+        bool inGear;
+        TaskKind list;
+        u32 panelFrames;
+    };
+    for (const Case c : {Case{2, false, TaskKind::ItemList, 2}, Case{4, false, TaskKind::VidizList, 4},
+                         Case{19, true, TaskKind::VidizList, 4}, Case{24, true, TaskKind::GearSpecials, 3},
+                         Case{7, false, TaskKind::DaravuvadChain, 3}}) {
+        SCOPED_TRACE(u32{c.ringCommand});
+        MenuFixture f(c.ringCommand);
+        if (c.inGear)
+            f.kernel.combatants[0].presence.set(Presence::InGear);
+        ASSERT_EQ(f.topKind(), static_cast<u8>(c.list));
+        EXPECT_EQ(f.kernel.hudBytes.ringShown, 0) << "the ring is drawn over the list";
+        f.openPanel(c.panelFrames);
+        EXPECT_EQ(f.kernel.hudBytes.ringShown, 0) << "while the list is browsed";
+        f.press(MenuInput::Cross);
+        f.idleUntil(TaskKind::CommandFlow);
+        ASSERT_EQ(f.topKind(), static_cast<u8>(TaskKind::CommandFlow)) << "cancel closes the list";
+        f.press(MenuInput::None);
+        EXPECT_EQ(f.kernel.hudBytes.ringShown, 1) << "the ring stands again once the list has closed";
+    }
+}
+
 /// How often the HUD was sent `command`.
 size_t sent(const MenuFixture& f, u8 command)
 {
