@@ -157,8 +157,8 @@ TEST_F(WorldMapPictureTest, AWideWindowIsFilledInTheWideDrawing)
     EXPECT_NE(pixelAt(image, 1277, 500), kBlackPixel);
 }
 
-// The island's own fade from black as it opens, and the program's fade over its last picture, darken the ground that
-// a wide window shows beside the console's screen as they darken its middle.
+// The island's own fade from black as it opens darkens the ground that a wide window shows beside the console's screen
+// as it darkens its middle.
 TEST_F(WorldMapPictureTest, AWideWindowIsFadedToItsEdges)
 {
     const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
