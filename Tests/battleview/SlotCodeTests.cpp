@@ -94,6 +94,21 @@ TEST(SlotCodeMachine, AFrameCodeTakesTheFramesNinthBitAndItsStepsFromItsSecondOp
     }
 }
 
+// Code 149 waits a frame, and stays for as long as the battle's services hold slot codes; the battle itself never
+// does, so there it goes on to the next code.
+TEST(SlotCodeMachine, AHoldGoesOnUnlessTheServicesHoldSlotCodes)
+{
+    for (const bool holds : {false, true}) {
+        SlotRig rig({149, 0x30});
+        rig.services.holds = holds;
+        SpriteObject& object = rig.object();
+        const u32 start = object.pc;
+        rig.run(object);
+        EXPECT_EQ(object.variables.delay(), 1) << holds;
+        EXPECT_EQ(object.pc, holds ? start : start + 1) << holds;
+    }
+}
+
 TEST(SlotCodeMachine, AWaitWithItsTopBitSkipsFrames)
 {
     SlotRig rig({167, 0x83, 0x30});
