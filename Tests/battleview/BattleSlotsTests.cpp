@@ -94,6 +94,22 @@ TEST(BattleSlots, ASlotObjectIsMadeOnceAndHoldsItsSlot)
     EXPECT_EQ(rig.slots.slotObjects[3], nullptr);
 }
 
+// Each step a slot object stands where its object slot's model stands, its root; while that slot holds no model it
+// stays where it was.
+TEST(BattleSlots, ASlotObjectStandsAtItsModelsRootWhileThereIsOne)
+{
+    SlotRig rig;
+    rig.kernel->places[3].placement = 0x0010'0020;
+    SpriteObject& made = *rig.slots.slotObjectOrNew(3, 600);
+    rig.services.slotPosition = {100, -200, 300};
+    rig.services.slotPositionKnown = false;
+    rig.slots.stepWith(SlotHandlerKind::Slot, made);
+    EXPECT_EQ(made.wholePosition(), (ShortVector{32, 0, 16}));
+    rig.services.slotPositionKnown = true;
+    rig.slots.stepWith(SlotHandlerKind::Slot, made);
+    EXPECT_EQ(made.wholePosition(), (ShortVector{100, -200, 300}));
+}
+
 TEST(BattleSlots, PinnedAndOrbitingSpritesAreDrawnAsPlainOnes)
 {
     SlotRig rig;
