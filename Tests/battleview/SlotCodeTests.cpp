@@ -94,6 +94,20 @@ TEST(SlotCodeMachine, AFrameCodeTakesTheFramesNinthBitAndItsStepsFromItsSecondOp
     }
 }
 
+// Instruction 164 starts a reaction of a target without a sprite file of its own: of the target's slot, marked by
+// this object's slot, with the instruction's sequence.
+TEST(SlotCodeMachine, AnimatingATargetWithoutItsOwnFileStartsItsReactionMarkedByThisSlot)
+{
+    SlotRig rig({164, 7, 0x30});
+    SpriteObject& performer = rig.object();
+    performer.target = rig.slots.slotObjectOrNew(2, 100);
+    ASSERT_EQ(performer.target->currentFile, nullptr);
+    rig.run(performer);
+    EXPECT_EQ(rig.fault(), "");
+    EXPECT_EQ(rig.services.calls,
+              (std::vector<std::string>{concat("react 2 ", 1u << BattleSlots::slotOf(performer), " 7")}));
+}
+
 // Code 149 waits a frame, and stays for as long as the battle's services hold slot codes; the battle itself never
 // does, so there it goes on to the next code.
 TEST(SlotCodeMachine, AHoldGoesOnUnlessTheServicesHoldSlotCodes)
