@@ -1,6 +1,8 @@
 // The battle's script machine: its steps, its own instructions and the slot codes, read back from the objects.
 #include "SlotRig.h"
 
+#include "battleview/effects/ChannelRecords.h"
+
 #include "Support/Mutation.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,21 @@ TEST(SlotCodeMachine, AnimatingATargetWithoutItsOwnFileStartsItsReactionMarkedBy
     EXPECT_EQ(rig.fault(), "");
     EXPECT_EQ(rig.services.calls,
               (std::vector<std::string>{concat("react 2 ", 1u << BattleSlots::slotOf(performer), " 7")}));
+}
+
+// Slot code 25 runs channel 25, the wave, on its object with the six bytes of its data block: the phase << 4, the
+// amplitude, its growth (signed) << 3, the phase step << 3, its growth (signed) << 3, and the phase speed.
+TEST(SlotCodeMachine, TheWaveCodeRunsChannel25WithItsDataBlock)
+{
+    SlotRig rig({0x30, 3, 5, 0xFE, 4, 0x02, 9});
+    SpriteObject& object = rig.object();
+    rig.code(object, 25, 1, 0);
+    EXPECT_EQ(rig.fault(), "");
+    EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"channel 25"}));
+    const WaveParameters wave = unpackWave(rig.services.channelRecord);
+    EXPECT_EQ((std::array{wave.phase, wave.amplitude, wave.amplitudeGrowth, wave.phaseStep, wave.phaseStepGrowth,
+                          wave.phaseSpeed}),
+              (std::array<s32, 6>{48, 5, -16, 32, 16, 9}));
 }
 
 // Code 149 waits a frame, and stays for as long as the battle's services hold slot codes; the battle itself never

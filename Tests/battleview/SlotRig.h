@@ -32,6 +32,8 @@ public:
     LongVector slotPosition{};
     bool boneKnown = true;
     LongVector bonePoint{};
+    /// The last screen effect's record.
+    std::array<u8, 16> channelRecord{};
 
     bool slotCodeSignal() override { return holds; }
     bool objectRoot(u32, LongVector& out) override
@@ -51,9 +53,10 @@ public:
     void makeSpecialModel(s32 model, s32 mask) override { note("makeSpecial", model, mask); }
     void freeSpecialModel() override { note("freeSpecial"); }
     bool lightObject(SpriteObject&) override { return true; }
-    void runScreenEffect(s32 channel, SpriteObject&, const std::array<u8, 16>&, u32) override
+    void runScreenEffect(s32 channel, SpriteObject&, const std::array<u8, 16>& record, u32) override
     {
         note("channel", channel);
+        channelRecord = record;
     }
     void copyVramRect(const BattleVramRect& r, s32 x, s32 y) override
     {
