@@ -125,6 +125,25 @@ TEST(SlotCodeMachine, TheWaveCodeRunsChannel25WithItsDataBlock)
               (std::array<s32, 6>{48, 5, -16, 32, 16, 9}));
 }
 
+// Slot code 29 runs channel 29, the model's pieces, with s = d0 | (signed d1) << 3 and, without a pace, s << 5,
+// d2 << 13 and d3 << 13; with one those by the pace / 1,024, the first with its low byte cleared, the others to the
+// 64 Ki steps of their mask. Then d4 << 4 and d5 x 4.
+TEST(SlotCodeMachine, TheModelPiecesCodeRunsChannel29WithItsDataBlockByThePace)
+{
+    for (const auto& [pace, a, b, c] : {std::array<s32, 4>{0, 448, 16384, 24576}, {1024, 3584, 131072, 196608}}) {
+        SlotRig rig({0x30, 6, 1, 2, 3, 5, 7});
+        SpriteObject& object = rig.object();
+        object.stepScale = static_cast<u16>(pace);
+        rig.code(object, 29, 1, 0);
+        EXPECT_EQ(rig.fault(), "");
+        EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"channel 29"}));
+        const ModelPieceParameters pieces = unpackModelPieces(rig.services.channelRecord);
+        EXPECT_EQ((std::array{pieces.gravity, pieces.speedBase, pieces.speedRange, pieces.spinRange, pieces.lifetime}),
+                  (std::array<s32, 5>{a, b, c, 80, 28}))
+            << "pace " << pace;
+    }
+}
+
 // Code 149 waits a frame, and stays for as long as the battle's services hold slot codes; the battle itself never
 // does, so there it goes on to the next code.
 TEST(SlotCodeMachine, AHoldGoesOnUnlessTheServicesHoldSlotCodes)
