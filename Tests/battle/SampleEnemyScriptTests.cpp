@@ -1,4 +1,5 @@
 // The sample's enemy scripts as the enemies' script machine runs them.
+#include "Formats/BuildError.h"
 #include "Formats/EnemyScriptWriter.h"
 #include "battle/enemyscript/EnemyScript.h"
 #include "battle/support/KernelFixture.h"
@@ -141,6 +142,17 @@ TEST(SampleEnemyScripts, TheWardensLastChargeTakesInARiderAndHisOthersOnlyThoseO
         EXPECT_EQ(charge.target, (onFoot < 3 ? 1 << onFoot : 0) | c.riders);
         EXPECT_EQ(requestAt(f.kernel, 1).kind, 0);
     }
+}
+
+/// A count that fails skips on to the first condition behind it: a last stand with one of its own would catch it, and
+/// the turn would never reach its other half; a condition in the other half is met only after the count's own.
+TEST(SampleEnemyScripts, ALastStandWithAConditionOfItsOwnIsRefused)
+{
+    EXPECT_THROW(sample::whenOneIsLeft(sample::approachPartyGear(kMove, kPerformance),
+                                       sample::attackPartyMember(kMove, kPerformance)),
+                 sample::BuildError);
+    EXPECT_NO_THROW(sample::whenOneIsLeft(sample::attackPartyMember(kMove, kPerformance),
+                                          sample::approachPartyGear(kMove, kPerformance)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BuildError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sample {
@@ -23,6 +24,9 @@ constexpr Encoding kEncodings[] = {
     {Does::ByteIs, 0x81},          {Does::StandingPartyMask, 0x65},
     {Does::OrWords, 0x26},         {Does::WordIsNot, 0x90},
 };
+
+/// A condition that fails skips on to the first of these opcodes: the conditions, short of the end markers' range.
+constexpr u8 kFirstSkipStop = 0x80, kPastSkipStops = 0xF0;
 
 u8 opcodeOf(Does does)
 {
@@ -150,6 +154,12 @@ std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)
 std::vector<EnemyStep> whenOneIsLeft(std::vector<EnemyStep> lastStand, const std::vector<EnemyStep>& otherwise)
 {
     // A condition that fails skips the steps and the end behind it, up to the next condition.
+    const auto stopsASkip = [](const EnemyStep& step) {
+        const u8 opcode = opcodeOf(step.does);
+        return opcode >= kFirstSkipStop && opcode < kPastSkipStops;
+    };
+    if (std::ranges::any_of(lastStand, stopsASkip))
+        refuse("a turn for the last one standing has a condition of its own, on which a failed count would land");
     constexpr u8 kStandingByte = 8;
     std::vector<EnemyStep> steps{{Does::CountStandingPartyMembers, kStandingByte}, {Does::ByteIs, kStandingByte, 1}};
     steps.insert(steps.end(), lastStand.begin(), lastStand.end());

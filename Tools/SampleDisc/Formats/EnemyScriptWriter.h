@@ -51,7 +51,8 @@ std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance);
 /// The turn of an enemy that uses its move `move` on the weakest of its own side.
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
 /// A turn that plays `lastStand` when one party member is left standing, and `otherwise` while more are: each a
-/// whole turn of the steps above.
+/// whole turn of the steps above. A count that fails skips to the first condition behind it, so a `lastStand` with a
+/// condition of its own (as `approachPartyGear` has) would be entered there in place of `otherwise`: it is refused.
 std::vector<EnemyStep> whenOneIsLeft(std::vector<EnemyStep> lastStand, const std::vector<EnemyStep>& otherwise);
 /// The reaction of an enemy that uses its move `move` (performance `performance`) on whoever acted on it, and then
 /// goes home.
