@@ -371,6 +371,28 @@ TEST(GearShopTest, ServiceOfAWholeGearSaysSoAndEndsByItself)
     EXPECT_EQ(rig.parts.game.money(), 100u);
 }
 
+// The notice that a whole gear needs nothing is timed but offers the choice, so Left answers it as a yes does; for a
+// full tank and whole hit points a yes does nothing, whatever the party's money against one unit's price.
+TEST(GearShopTest, LeftOnTheWholeGearsNoticeEndsItAndTakesNothing)
+{
+    for (const u32 money : {5u, 15u}) {
+        SCOPED_TRACE(money);
+        GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+        rig.parts.game.setMoney(money);
+        rig.gear().maxFuel = rig.gear().fuel = 1000;
+        rig.gear().maxHp = rig.gear().hp = 500;
+        for (s32 f = 0; f < 100 && !rig.shop->messageShown; ++f)
+            rig.frame();
+        rig.frames(3);
+        rig.frame(PadButton::Left);
+        EXPECT_LT(rig.runUntilDone(), 10) << "the press ends the notice, and no question follows it";
+        EXPECT_EQ(rig.parts.game.money(), money);
+        EXPECT_EQ(rig.gear().fuel, 1000);
+        EXPECT_EQ(rig.gear().hp, 500u);
+        EXPECT_EQ(std::ranges::count(rig.parts.sound.cues, u16{209}), 0) << "a repair's cue sounds";
+    }
+}
+
 /// The sample game's Menu files, letters and font: what the service shows a player.
 struct SampleServiceWords {
     /// How wide the font sets the words, as the message window's line renders them.
