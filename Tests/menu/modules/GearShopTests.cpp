@@ -371,6 +371,28 @@ TEST(GearShopTest, ServiceOfAWholeGearSaysSoAndEndsByItself)
     EXPECT_EQ(rig.parts.game.money(), 100u);
 }
 
+// A no to the refuel or the repair changes nothing, and the price goes with the question that showed it, as every
+// closed question takes the total-cost number away.
+TEST(GearShopTest, ANoToTheServiceTakesNothingAndThePriceGoesWithTheQuestion)
+{
+    for (const u16 fuel : {u16{750}, u16{1000}}) {
+        SCOPED_TRACE(fuel);
+        GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+        rig.parts.game.setMoney(100);
+        rig.gear().maxFuel = 1000;
+        rig.gear().fuel = fuel;
+        rig.gear().maxHp = 500;
+        rig.gear().hp = 100;
+        rig.answerNo();
+        rig.runUntilDone();
+        ASSERT_TRUE(rig.done());
+        EXPECT_EQ(rig.shop->totalCostState, 0) << "the price stays on the screen";
+        EXPECT_EQ(rig.parts.game.money(), 100u);
+        EXPECT_EQ(rig.gear().fuel, fuel);
+        EXPECT_EQ(rig.gear().hp, 100u);
+    }
+}
+
 // The notice that a whole gear needs nothing is timed but offers the choice, so Left answers it as a yes does; for a
 // full tank and whole hit points a yes does nothing, whatever the party's money against one unit's price.
 TEST(GearShopTest, LeftOnTheWholeGearsNoticeEndsItAndTakesNothing)
