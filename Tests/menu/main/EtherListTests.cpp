@@ -214,6 +214,25 @@ TEST(EtherListTest, OpensItsFourWindowsSizedByTheKindAndTheKnownMenu)
     }
 }
 
+// Opened from the command list, the first frame alone spins the Menu in and slides the party panels out; once they
+// are away, the list answers each press in the frame after it, with no spin or slide again.
+TEST(EtherListTest, FromTheCommandListOnlyItsFirstFrameSpinsInAndSlidesThePanelsOut)
+{
+    EtherRig rig;
+    rig.ether(0, 0, 5, 4);
+    rig.menu->soundCuesOn = 1;
+    rig.run(rig.menu->startEtherList(0, true, EtherListKind::Ethers));
+    for (s32 f = 0; f < 60; ++f)
+        rig.frame();
+    EXPECT_EQ(std::ranges::count(rig.parts.sound.cues, u16{91}), 1) << "the spin-in's cue";
+    for (size_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(rig.menu->shown[main_shown::kFirstPanel + slot], 0) << "panel " << slot;
+    ASSERT_EQ(rig.menu->etherView.detailsShown, 1);
+    // Row 1 lists nothing, so the details go as the cursor reaches it.
+    rig.step(PadButton::Right);
+    EXPECT_EQ(rig.menu->etherView.detailsShown, 0);
+}
+
 TEST(EtherListTest, MemberArrowsShowWhenAnotherMemberCanBeShown)
 {
     // Three members, one of whom has a gear: the ethers can change member, the gear's abilities cannot.
