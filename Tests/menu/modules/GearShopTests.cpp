@@ -632,6 +632,23 @@ std::vector<std::string> wordsOnOtherFrames(const GearShopModule& shop)
     return met;
 }
 
+/// The windows shown, each as its number, its corner and its size, then where window 4's three lines start.
+std::string windowsAndLines(const GearShopModule& shop)
+{
+    const auto point = [](s32 x, s32 y, char between) { return std::to_string(x) + between + std::to_string(y); };
+    std::string places;
+    for (size_t n = 0; n < shop.windows.size(); ++n) {
+        const auto& fill = shop.windows[n].pieces[MenuWindow::kFill].corners;
+        if (shop.windowShown[n])
+            places += std::to_string(n) + " " + point(fill[0].x + 160, fill[0].y + 112, ',') + " " +
+                      point(fill[3].x - fill[0].x, fill[3].y - fill[0].y, 'x') + "; ";
+    }
+    places += "lines";
+    for (const TextSprite& line : shop.messageLines)
+        places += " " + point(line.front.corners[0].x + 160, line.front.corners[0].y + 112, ',');
+    return places;
+}
+
 // The lists' windows stay open under the questions that the lists ask, and their frames show through the question's
 // window: the sample's words and answers stand clear of them, in buying, in selling and in fitting, whose list's
 // window is narrower.
@@ -648,6 +665,7 @@ TEST(GearShopTest, TheSamplesListQuestionsStandClearOfTheListsFrames)
     rig.parts.game.gear(0).firstPart = 2;
 
     std::vector<s32> asked;
+    std::vector<std::string> places;
     const auto until = [&](const std::function<bool()>& ready) {
         for (s32 k = 0; k < 200 && !ready(); ++k)
             rig.frame();
@@ -673,10 +691,15 @@ TEST(GearShopTest, TheSamplesListQuestionsStandClearOfTheListsFrames)
         }
         return 0;
     };
+    // With the cursor on no, then on yes, and back on no.
     const auto holdToTheFrames = [&] {
         rig.frames(3);
         asked.push_back(shownText());
+        places.push_back(windowsAndLines(*rig.shop));
         EXPECT_THAT(wordsOnOtherFrames(*rig.shop), testing::IsEmpty()) << "text " << asked.back();
+        press(PadButton::Left);
+        EXPECT_THAT(wordsOnOtherFrames(*rig.shop), testing::IsEmpty()) << "text " << asked.back() << ", yes";
+        press(PadButton::Right);
     };
     // Asks with `button`, holds the question's words to the frames, and answers it with `answer`.
     const auto ask = [&](PadButton button, PadButton answer) {
@@ -731,6 +754,13 @@ TEST(GearShopTest, TheSamplesListQuestionsStandClearOfTheListsFrames)
     ask(PadButton::Cross, PadButton::Cross); // pay? no
 
     EXPECT_EQ(asked, (std::vector<s32>{140, 143, 146, 149, 175, 178, 143}));
+    // The buying list's windows, the selling list's, which has no window 5, and the fitting list's, whose window 2 is
+    // narrower and whose window 5 wider; the question's window and lines stand in the same place over each.
+    const std::string lines = "lines 80,80 80,96 80,112";
+    const std::string buying = "2 12,42 196x116; 3 32,14 252x20; 4 66,70 192x64; 5 224,122 64x36; " + lines;
+    const std::string selling = "2 12,42 196x116; 3 32,14 252x20; 4 66,70 192x64; " + lines;
+    const std::string fitting = "2 12,42 176x116; 3 32,14 252x20; 4 66,70 192x64; 5 200,122 112x36; " + lines;
+    EXPECT_EQ(places, (std::vector<std::string>{buying, buying, selling, selling, fitting, fitting, fitting}));
     EXPECT_FALSE(rig.shop->failed) << rig.shop->errorText;
 }
 
