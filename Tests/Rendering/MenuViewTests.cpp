@@ -1,4 +1,5 @@
 #include "Game/MenuSample.h"
+#include "Game/SampleGame.h"
 #include "Pictures.h"
 #include "Rendering/CachedPictures.h"
 #include "Screens/MenuView.h"
@@ -11,6 +12,7 @@
 #include "menu/program/MenuHost.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "menufiles/MenuFiles.h"
+#include "menufiles/MenuLoader.h"
 
 #include <functional>
 #include <optional>
@@ -274,6 +276,57 @@ TEST_F(MenuView, LabelsAreWrittenInTheGamesFontWhereTheirPlacementSays)
     module->publish([](DrawnModule& m) { m.frameOutput.labels.clear(); });
     view->Follow(settings, gameFont, *host);
     EXPECT_TRUE(picture().LabelQuads.empty());
+}
+
+// Each corner of a window meets its two edges along the frame: the pixel on the corner's side of each join is the
+// one on the edge's side. The Menu turns the corner pieces, so this holds only where the sheet allows for it.
+TEST_F(MenuView, TheSamplesWindowCornersMeetTheirEdges)
+{
+    sample::DiscBuilder builder(1);
+    sample::addBootData(builder);
+    sample::addMenuDiscFiles(builder, sample::makeMenuDiscFiles());
+    const sample::OpenedDisc disc = builder.open();
+    const MenuFiles sampleFiles = sample::require(loadMenuFiles(disc.image, disc.index, disc.executable));
+    MenuServices sampleServices;
+    sampleServices.menuFiles = &sampleFiles;
+    auto made = std::make_unique<DrawnModule>(sampleServices, MenuRequest{});
+    DrawnModule& drawn = *made;
+    MenuHost sampleHost(sampleServices, std::move(made));
+    drawn.loadMenuImages();
+    constexpr int x = 100, y = 80, right = x + 96, bottom = y + 48;
+    drawn.publish([&](DrawnModule& m) {
+        m.openWindow(2, x, y, right - x, bottom - y, false, false, 4, false);
+        m.drawWindows();
+    });
+    view->Follow(settings, font, sampleHost);
+    plain->covers = {0, 0, 0, 0};
+    const platform::Image image = render(picture(), {kPictureWidth, kPictureHeight});
+
+    // Each join: where it lies, which way the frame crosses it, and the frame's four pixels across.
+    struct Join {
+        const char* name;
+        int cornerX, cornerY, edgeX, edgeY;
+        bool across;
+        int first;
+    };
+    const Join joins[] = {
+        {"top-left and top", x + 7, 0, x + 8, 0, false, y - 4},
+        {"top and top-right", right - 8, 0, right - 9, 0, false, y - 4},
+        {"bottom-left and bottom", x + 7, 0, x + 8, 0, false, bottom},
+        {"bottom and bottom-right", right - 8, 0, right - 9, 0, false, bottom},
+        {"top-left and left", 0, y + 7, 0, y + 8, true, x - 4},
+        {"left and bottom-left", 0, bottom - 8, 0, bottom - 9, true, x - 4},
+        {"top-right and right", 0, y + 7, 0, y + 8, true, right},
+        {"right and bottom-right", 0, bottom - 8, 0, bottom - 9, true, right},
+    };
+    for (const Join& join : joins) {
+        for (int k = join.first; k < join.first + 4; ++k) {
+            const Rgba corner = join.across ? pixelAt(image, k, join.cornerY) : pixelAt(image, join.cornerX, k);
+            const Rgba edge = join.across ? pixelAt(image, k, join.edgeY) : pixelAt(image, join.edgeX, k);
+            EXPECT_NE(edge, kBlackPixel) << join.name << ", pixel " << k - join.first;
+            EXPECT_EQ(corner, edge) << join.name << ", pixel " << k - join.first;
+        }
+    }
 }
 
 /// Draws one box in every frame, as long as it lives.

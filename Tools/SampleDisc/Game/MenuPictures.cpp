@@ -390,9 +390,21 @@ MenuSheet makeMenuSheet()
     frames[259] = edge(8, kPiecesV, 8, 16);
     frames[256] = edge(16, kPiecesV, 16, 8);
     frames[257] = edge(16, kPiecesV + 8, 16, 8);
+    // One picture serves the four corners. The Menu turns the top ones upside down and the right ones left to right,
+    // and a quad whose texture runs backwards shows the texels from one further on, so each frame starts a texel
+    // before the picture along each way that it is turned: otherwise those corners would show the clear column and
+    // row beyond it and stand a pixel off their edges.
     const SheetPart corner = page.placeAt(windowCorner(), 32, kPiecesV);
-    for (const u16 frame : {253, 255, 258, 260})
-        frames[frame] = {corner};
+    const auto turnedCorner = [&](bool leftToRight, bool upsideDown) {
+        SheetPart turned = corner;
+        turned.u = static_cast<u16>(turned.u - leftToRight);
+        turned.v = static_cast<u16>(turned.v - upsideDown);
+        return std::vector<SheetPart>{turned};
+    };
+    frames[253] = turnedCorner(false, true);
+    frames[255] = turnedCorner(true, true);
+    frames[258] = turnedCorner(false, false);
+    frames[260] = turnedCorner(true, false);
     frames[261] = {page.placeAt(filled(8, 8, Gold), 96, kPiecesV)};
     frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
     frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
