@@ -144,6 +144,21 @@ TEST(SlotCodeMachine, TheModelPiecesCodeRunsChannel29WithItsDataBlockByThePace)
     }
 }
 
+// Slot codes 36, 37 and 84 run their own channel with an empty record; 87 and 88 put the battle's objects in rider
+// mode 1 and 0.
+TEST(SlotCodeMachine, TheEmptyChannelAndRiderCodesCallTheirServices)
+{
+    SlotRig rig;
+    SpriteObject& object = rig.object();
+    rig.services.channelRecord.fill(0xAA);
+    for (const u8 code : {36, 37, 84, 87, 88})
+        rig.code(object, code);
+    EXPECT_EQ(rig.fault(), "");
+    EXPECT_EQ(rig.services.calls,
+              (std::vector<std::string>{"channel 36", "channel 37", "channel 84", "rider 1", "rider 0"}));
+    EXPECT_EQ(rig.services.channelRecord, (std::array<u8, 16>{}));
+}
+
 // Code 149 waits a frame, and stays for as long as the battle's services hold slot codes; the battle itself never
 // does, so there it goes on to the next code.
 TEST(SlotCodeMachine, AHoldGoesOnUnlessTheServicesHoldSlotCodes)
