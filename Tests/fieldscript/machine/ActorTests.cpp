@@ -40,6 +40,18 @@ TEST(ActorInstructions, ARemovedActorStaysHidden)
     EXPECT_TRUE(stage.actor(3).flags.has(ActorFlag::Removed));
 }
 
+// A shown actor that is removed has its slot hidden.
+TEST(ActorInstructions, RemovingAShownActorHidesItsSlot)
+{
+    Stage stage;
+    stage.load("ShowActor actor3\nShowActor actor1\nRemoveActor actor3");
+    ASSERT_OK(stage.run(2));
+    ASSERT_FALSE(stage.state().actorSlots[3].isHidden());
+    ASSERT_OK(stage.run(1));
+    EXPECT_TRUE(stage.state().actorSlots[3].isHidden());
+    EXPECT_FALSE(stage.state().actorSlots[1].isHidden());
+}
+
 TEST(ActorInstructions, RemovingAnActorWithNoSlotWaitsAndChangesNothing)
 {
     Stage stage;
