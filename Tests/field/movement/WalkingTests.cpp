@@ -596,6 +596,29 @@ TEST(Turning, TheShownFacingAndTheCompassFollowAtTheirOwnRates)
     EXPECT_FALSE(rig.state.vramRequests.compassShown);
 }
 
+// The dial shows the camera's actor's facing as the view turns it, a quarter turn on: the actor's facing, the view's
+// yaw and the player's turn of the view are added. The leader facing elsewhere counts for nothing.
+TEST(Turning, TheCompassTakesTheCameraActorsFacingTurnedByTheViewAndTheViewsTurn)
+{
+    WalkingRig rig;
+    rig.add(0, 0).facing = 700;
+    FieldActor& followed = rig.add(100, 0);
+    rig.state.camera.cameraActor = 1;
+    rig.state.input.inputBlocked = 1;
+    struct Case {
+        s16 facing, viewYaw, viewTurn;
+        u16 angle;
+    };
+    for (const Case& c :
+         {Case{1500, 512, -256, 2780}, {3000, 1000, 200, 1128}, {0, -1024, 0, 0}, {2048, 0, 512, 3584}}) {
+        followed.facing = c.facing;
+        rig.state.camera.viewYaw = c.viewYaw;
+        rig.state.input.viewTurn = c.viewTurn;
+        updateCompass(rig.state);
+        EXPECT_EQ(rig.state.vramRequests.compassAngle, c.angle) << c.facing << " " << c.viewYaw << " " << c.viewTurn;
+    }
+}
+
 TEST(Turning, AnOddCompassWordHidesTheCompassAndAnEvenOneShowsIt)
 {
     WalkingRig rig;
