@@ -709,33 +709,27 @@ TEST(GearShopTest, TheSamplesListQuestionsStandClearOfTheListsFrames)
         press(answer);
     };
 
-    ASSERT_TRUE(until([&] { return rig.topListUp(); }));
-    press(PadButton::Cross); // buy
-    ASSERT_TRUE(until(subListUp));
-    press(PadButton::Cross); // the gear parts
-    ASSERT_TRUE(until(listUp));
-    press(PadButton::Right);
-    ask(PadButton::Circle, PadButton::Cross); // leave without buying? no
-    ask(PadButton::Cross, PadButton::Cross);  // pay? no
-    press(PadButton::Left);
-    press(PadButton::Circle);
-    ASSERT_TRUE(until(subListUp));
-    press(PadButton::Circle);
-    ASSERT_TRUE(until([&] { return rig.topListUp(); }));
+    // Opens the gear parts of the service under the top list's hand, puts one in the deal, says no to leaving without
+    // it and to making it, and backs out to the top list.
+    const auto askOnTheParts = [&] {
+        press(PadButton::Cross);
+        ASSERT_TRUE(until(subListUp));
+        press(PadButton::Cross); // the gear parts
+        ASSERT_TRUE(until(listUp));
+        press(PadButton::Right);
+        ask(PadButton::Circle, PadButton::Cross); // leave without buying or selling? no
+        ask(PadButton::Cross, PadButton::Cross);  // pay, or sell? no
+        press(PadButton::Left);
+        press(PadButton::Circle);
+        ASSERT_TRUE(until(subListUp));
+        press(PadButton::Circle);
+        ASSERT_TRUE(until([&] { return rig.topListUp(); }));
+    };
 
-    press(PadButton::Down); // sell
-    press(PadButton::Cross);
-    ASSERT_TRUE(until(subListUp));
-    press(PadButton::Cross);
-    ASSERT_TRUE(until(listUp));
-    press(PadButton::Right);
-    ask(PadButton::Circle, PadButton::Cross); // leave without selling? no
-    ask(PadButton::Cross, PadButton::Cross);  // sell? no
-    press(PadButton::Left);
-    press(PadButton::Circle);
-    ASSERT_TRUE(until(subListUp));
-    press(PadButton::Circle);
     ASSERT_TRUE(until([&] { return rig.topListUp(); }));
+    ASSERT_NO_FATAL_FAILURE(askOnTheParts()); // buy
+    press(PadButton::Down);
+    ASSERT_NO_FATAL_FAILURE(askOnTheParts()); // sell
 
     press(PadButton::Up); // gear work, whose list opens on the service
     press(PadButton::Up);
