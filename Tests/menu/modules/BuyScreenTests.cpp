@@ -125,8 +125,7 @@ TEST(BuyScreenTest, NoToThePurchaseKeepsBrowsingAndChangesNothing)
     rig.runUntil([&] { return rig.shop->messageShown == 1; });
     EXPECT_EQ(rig.shop->totalCostState, 1);
     EXPECT_FALSE(rig.shop->windowShown[2]);
-    rig.answer(false);
-    rig.frames(3);
+    rig.answerNo();
     EXPECT_FALSE(rig.top.done());
     EXPECT_TRUE(rig.shop->windowShown[2]);
     EXPECT_TRUE(rig.shop->listPointer.shown);
@@ -153,15 +152,9 @@ TEST(BuyScreenTest, QuestionHidesTheDetailsWithTheFiguresUnderTheFaces)
     EXPECT_FALSE(rig.shop->descriptionShown);
     EXPECT_FALSE(rig.shop->faceBoxShown[0]);
     EXPECT_TRUE(rig.shop->statDifferences[0][0].empty());
-    // Of the list, the faces and the figures nothing lies over the question's window: only the total is queued.
-    rig.shop->queueShopSprites();
-    std::vector<GpuPrimitive> queued;
-    rig.shop->layers.flushInto(queued);
-    EXPECT_EQ(queued.size(), rig.shop->totalCost.size());
-    EXPECT_FALSE(rig.shop->totalCost.empty());
+    rig.expectOnlyTheTotalQueued();
     // No brings them back.
-    rig.answer(false);
-    rig.frames(3);
+    rig.answerNo();
     EXPECT_TRUE(rig.shop->faceBoxShown[0]);
     EXPECT_EQ(rig.shop->statDifferences[0][0].size(), 2u);
 }

@@ -143,15 +143,9 @@ TEST(SellScreenTest, QuestionHidesTheDetailsWithTheFacesUnderThem)
     EXPECT_FALSE(rig.shop->descriptionShown);
     EXPECT_FALSE(rig.shop->salePriceShown);
     EXPECT_FALSE(rig.shop->faceBoxShown[0]);
-    // Of the list, the faces and the figures nothing lies over the question's window: only the total is queued.
-    rig.shop->queueShopSprites();
-    std::vector<GpuPrimitive> queued;
-    rig.shop->layers.flushInto(queued);
-    EXPECT_EQ(queued.size(), rig.shop->totalCost.size());
-    EXPECT_FALSE(rig.shop->totalCost.empty());
+    rig.expectOnlyTheTotalQueued();
     // No brings them back.
-    rig.answer(false);
-    rig.frames(3);
+    rig.answerNo();
     EXPECT_TRUE(rig.shop->faceRowShown);
     EXPECT_TRUE(rig.shop->faceBoxShown[0]);
 }

@@ -5,6 +5,8 @@
 #include "menu/base/ModuleRig.h"
 #include "menu/modules/shop/ShopModule.h"
 
+#include <gtest/gtest.h>
+
 namespace corvath::test {
 
 /// A 16-byte record with u16 fields.
@@ -78,6 +80,23 @@ struct ShopRig : ModuleRig<ShopRig> {
         if (yes)
             act(PadButton::Left);
         act(PadButton::Cross);
+    }
+
+    /// Says no to the question on screen, and gives the list the frames it takes to come back.
+    void answerNo()
+    {
+        answer(false);
+        frames(3);
+    }
+
+    /// Of the list, the faces and the figures nothing lies over a question's window: only the total is queued.
+    void expectOnlyTheTotalQueued()
+    {
+        shop->queueShopSprites();
+        std::vector<GpuPrimitive> queued;
+        shop->layers.flushInto(queued);
+        EXPECT_EQ(queued.size(), shop->totalCost.size());
+        EXPECT_FALSE(shop->totalCost.empty());
     }
 
     u16 cueCount(u16 cue) const
