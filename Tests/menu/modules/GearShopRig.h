@@ -72,25 +72,17 @@ struct GearShopRig {
     }
 
     /// Waits for a question's cursors and the two frames that its text stands before it takes an answer, then
-    /// answers the left side, yes.
-    void answerYes()
+    /// answers the left side, yes, or the right side, no.
+    void answer(bool yes)
     {
         for (s32 k = 0; k < 100 && !(shop->messageShown && shop->smallCursorShown[3]); ++k)
             frame();
         frames(3);
-        frame(PadButton::Left);
+        frame(yes ? PadButton::Left : PadButton::Right);
         frame(PadButton::Cross);
     }
-
-    /// The same, answering the right side, no.
-    void answerNo()
-    {
-        for (s32 k = 0; k < 100 && !(shop->messageShown && shop->smallCursorShown[3]); ++k)
-            frame();
-        frames(3);
-        frame(PadButton::Right);
-        frame(PadButton::Cross);
-    }
+    void answerYes() { answer(true); }
+    void answerNo() { answer(false); }
 
     /// Waits for a notice that offers no choice, and confirms it.
     void confirmNotice()
