@@ -4,8 +4,13 @@
 #include "Rendering/Battle/BattleScreen.h"
 #include "Rendering/CachedPictures.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
 #include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
+#include "battle/session/BattleKernel.h"
+#include "battlehud/BattleHudBridge.h"
+#include "battlehud/resources/HudResources.h"
 #include "graphics/glyphs/GlyphButtons.h"
 #include "graphics/glyphs/PromptGlyphSource.h"
 #include "graphics/sheet/SpriteSheet.h"
@@ -239,6 +244,56 @@ TEST_F(BattleScreenTest, TheStartsDarkeningWaveShowsTheBrightnessOfItsLastStep)
     ASSERT_FALSE(picture->Geometry.Shades.empty());
     EXPECT_THAT(picture->Geometry.Shades, testing::Each(FloatEq(125.0f / 128)));
     EXPECT_EQ(picture->Geometry.Mode, FieldPictureMode::Add);
+}
+
+// Each corner of a HUD window meets its two edges along the frame: across each join, the pixels on the corner's side
+// are those on the edge's side. The edges are strips centred on the window's sides, the corners lie inside it, so
+// this holds only where the sample's strips draw their lines where the corners do.
+TEST_F(BattleScreenTest, TheSamplesHudWindowCornersMeetTheirEdges)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
+    for (u8 s = 0; s < 3; ++s)
+        kernel.places[s].id = kernel.party.characters[s] = s;
+    BattleHudBridge bridge(*resources, nullptr, HudOptions{48, 64, 120, 1, 1, 0}, nullptr, nullptr);
+    bridge.open(kernel, battle.vram);
+    // The second of the fixed places: 232 x 88 at (40, 120).
+    bridge.runCommand(50, 1, 0);
+    bridge.update(battle.frame.hud, 0);
+    ASSERT_EQ(bridge.faultCode(), 0);
+    battle.frame.order = {{BattleDrawKind::Hud, 0, kHudDepth}};
+    const Image image = render(*battle.picture(*made, true), kPicture);
+
+    constexpr int x = 40, y = 120, right = x + 232, bottom = y + 88;
+    // Each join: the corner's and the edge's rows or columns beside it, which way the frame crosses it, and the
+    // frame's outer line, with three pixels on either side.
+    struct Join {
+        const char* name;
+        int corner, edge;
+        bool across;
+        int line;
+    };
+    const Join joins[] = {
+        {"top-left and top", x + 7, x + 8, false, y},
+        {"top and top-right", right - 8, right - 9, false, y},
+        {"bottom-left and bottom", x + 7, x + 8, false, bottom - 1},
+        {"bottom and bottom-right", right - 8, right - 9, false, bottom - 1},
+        {"top-left and left", y + 7, y + 8, true, x},
+        {"left and bottom-left", bottom - 8, bottom - 9, true, x},
+        {"top-right and right", y + 7, y + 8, true, right - 1},
+        {"right and bottom-right", bottom - 8, bottom - 9, true, right - 1},
+    };
+    for (const Join& join : joins) {
+        const auto at = [&](int along, int k) {
+            return join.across ? pixelAt(image, k, along) : pixelAt(image, along, k);
+        };
+        EXPECT_NE(at(join.edge, join.line), kBlackPixel) << join.name;
+        for (int k = join.line - 3; k <= join.line + 3; ++k)
+            EXPECT_EQ(at(join.corner, k), at(join.edge, k)) << join.name << ", pixel " << k - join.line;
+    }
 }
 
 /// A texture of 16 x 16 4-bit texels at (64, 0), red through its palette at (0, 480).

@@ -172,21 +172,25 @@ VramImage barPalettes()
     return rows;
 }
 
-/// The edges: 8-bit strips along the windows' top and bottom (texels 0 to 15) and sides (texels 62 to 78).
+/// The edges: 8-bit strips, 16 texels across, that the HUD centres on the window's sides, where its corners lie inside
+/// the window. So each strip draws the corners' dark outer line on the side's own pixel and their light line inside
+/// it: the top at texels 0 to 7 and the bottom at 8 to 15 of rows 0 to 15; the left side in rows 0 to 7 and the right
+/// in rows 8 to 15 of texels 62 to 78.
 IndexedPicture edgeStrips()
 {
     std::vector<Colour15> palette = tilesPalette();
     palette.resize(256, colourOf(0x000000));
     IndexedPicture strips(80, 16, palette);
-    for (int x = 0; x < 16; ++x) {
-        strips.set(x, 7, FrameDark);
-        strips.set(x, 8, FrameLight);
-        strips.set(x, 9, FrameMid);
-    }
-    for (int y = 0; y < 7; ++y) {
-        strips.set(62 + 7, y, FrameDark);
-        strips.set(62 + 8, y, FrameLight);
-        strips.set(62 + 9, y, FrameMid);
+    constexpr int kMiddle = 8, kSides = 62;
+    for (int k = 0; k < 8; ++k) {
+        strips.set(k, kMiddle, FrameDark);
+        strips.set(k, kMiddle + 1, FrameLight);
+        strips.set(8 + k, kMiddle - 1, FrameDark);
+        strips.set(8 + k, kMiddle - 2, FrameLight);
+        strips.set(kSides + kMiddle, k, FrameDark);
+        strips.set(kSides + kMiddle + 1, k, FrameLight);
+        strips.set(kSides + kMiddle - 1, 8 + k, FrameDark);
+        strips.set(kSides + kMiddle - 2, 8 + k, FrameLight);
     }
     return strips;
 }
@@ -575,7 +579,7 @@ HudSheet makeHudFrames()
     frames[75] = {recordPart(0, kEdgesY)};
     frames[80] = {recordPart(0, kEdgesY)};
     frames[77] = {recordPart(96, kEdgesY)};
-    frames[78] = {recordPart(96, kEdgesY)};
+    frames[78] = {recordPart(96, kEdgesY + 8)};
     addFaceFrames(frames, 97, true);
     addTurnFrames(packer, frames);
     addRingFrames(packer, frames);
