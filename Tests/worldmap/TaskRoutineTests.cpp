@@ -494,6 +494,8 @@ TEST_F(RoutineFixture, TheTravelButtonsAreBitsFourToSevenOfThePadWord)
     state.pad.pressed = 0x0040;
     EXPECT_EQ(steerVehicle(state, task), None);
     EXPECT_EQ(steerVehicle(state, task), GetOff);
+    state.pad.pressed = 0;
+    EXPECT_EQ(steerVehicle(state, task), None) << "back in the middle, with nothing pressed";
 }
 
 TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpriteTurningAfter)
