@@ -142,5 +142,31 @@ TEST(SampleCharacterPage, TheCommandsOfTheGearAndStatusScreensStandClearOfThePla
     }
 }
 
+// Each riding marker's picture ends inside the image the Menu loaded: the last two rows of texels under its quad, the
+// letters' foot and the outline beneath it, have ink, so the word shows whole. The page's pictures are 4-bit.
+TEST(SampleCharacterPage, TheRidingMarkersShowTheirLettersWhole)
+{
+    const SamplePage page(true);
+    const MainMenu& menu = *page.sample.menu;
+    const auto& markers = menu.pageStats.ridingMarkers;
+    ASSERT_EQ(markers.size(), 2u);
+    for (size_t k = 0; k < markers.size(); ++k) {
+        const GpuPrimitive& marker = markers[k];
+        const int pageX = 64 * (marker.texturePage & 0xF), pageY = 256 * (marker.texturePage >> 4 & 1);
+        int left = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        for (const GpuVertex& corner : marker.vertices) {
+            left = std::min<int>(left, corner.u), right = std::max<int>(right, corner.u);
+            bottom = std::max<int>(bottom, corner.v);
+        }
+        ASSERT_LT(left, right) << "marker " << k;
+        for (const int row : {bottom - 2, bottom - 1}) {
+            bool inked = false;
+            for (int texel = left; texel < right && !inked; ++texel)
+                inked = (menu.vram.pixel(pageX + texel / 4, pageY + row) >> (4 * (texel % 4)) & 0xF) != 0;
+            EXPECT_TRUE(inked) << "marker " << k << " has no ink in its texel row " << row;
+        }
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -4,6 +4,7 @@
 // name entry and the shops.
 //
 // Where the windows take their edges is fixed by the Menu: u 0 to 32 and v 132 to 148 of the edges' page.
+#include "Formats/BuildError.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
@@ -82,8 +83,12 @@ public:
     }
 
     /// At a fixed place of the page.
+    /// A part that reaches past the page's foot would lose its last rows, which nothing draws.
     SheetPart placeAt(const IndexedPicture& picture, int u, int v, s16 x = 0, s16 y = 0, bool advance = false)
     {
+        if (u + picture.width() > page.width() || v + picture.height() > page.height())
+            refuse("a part of the Menu's page at (", u, ", ", v, ") ends past its ", page.width(), " x ", page.height(),
+                   " texels");
         page.draw(picture, u, v);
         if (advance) {
             x_ += picture.width();
@@ -257,7 +262,8 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     addLabels(page, frames, kGearPageLabels, kGearPageShadows, {"Equip", "Ethers", "Skills", "Ride"}, 0,
               LabelLayout::Grid);
     addLabels(page, frames, kStatusPageLabels, kStatusPageShadows, {"Equip", "Ethers", "Arts"}, 0, LabelLayout::Grid);
-    page.startRowAt(216);
+    // The small letters' three rows end at the page's foot.
+    page.startRowAt(212);
     const std::array<std::string_view, 14> bars{"AT", "HT", "DF", "EV", "ET", "ED", "AG",
                                                 "AT", "DF", "ED", "HT", "AG", "EV", ""};
     for (size_t k = 0; k < bars.size(); ++k) {
