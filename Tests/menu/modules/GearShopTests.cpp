@@ -1061,6 +1061,37 @@ TEST(GearShopTest, TheSubListDrawsItsOwnTextsAndShowsTheArrowsOnceThePlacementRe
     EXPECT_EQ(shop.arrowsShown, 1);
 }
 
+// The top list's caption stands left of the list, beside the command cursor: on each entry it ends a few pixels short
+// of the cursor's hand and of every entry of the list, as wide as the font sets it.
+TEST(GearShopTest, TheSamplesTopCaptionsEndShortOfTheCursorAndTheList)
+{
+    const SampleServiceWords words;
+    SampleGearShop rig;
+    rig.shop->services.text = words.context;
+    for (s32 k = 0; k < 60 && !rig.topListUp(); ++k)
+        rig.frame();
+    ASSERT_TRUE(rig.topListUp());
+    GearShopModule& shop = *rig.shop;
+    constexpr s32 kLeastGap = 4;
+    for (s32 entry = 0; entry < 4; ++entry) {
+        while (shop.topCursor != entry) {
+            rig.frame(PadButton::Up);
+            rig.frame();
+        }
+        const TextSprite& caption = shop.entryCaptions[static_cast<size_t>(entry)];
+        ASSERT_GT(caption.width, 0) << entry;
+        const ScreenBox captionBox{caption.front};
+        std::vector<GpuPrimitive> beside = shop.cursorSprites;
+        beside.insert(beside.end(), shop.commandLabels.labels.begin(), shop.commandLabels.labels.end());
+        ASSERT_GT(beside.size(), shop.cursorSprites.size());
+        for (const GpuPrimitive& piece : beside) {
+            const ScreenBox box{piece};
+            if (box.top < captionBox.bottom && captionBox.top < box.bottom)
+                EXPECT_GE(box.left - captionBox.right, kLeastGap) << "caption " << entry;
+        }
+    }
+}
+
 /// Every character joined, free and with a gear: character 7 still brings none, so ten gears can be switched to.
 TEST(GearShopTest, CharacterSevenNeverBringsAGear)
 {

@@ -214,9 +214,9 @@ GearShopLayout sampleLayout()
     layout.workTexts = {caption(6), caption(7), caption(8), caption(9)};
     layout.listHeadTexts = {caption(10), caption(11)};
     layout.startTexts = layout.topTexts;
-    // The top list's captions stand left of the column, under the gear and clear of the stat panel; the sub-lists'
-    // at the screen's left edge, above their row.
-    constexpr s32 kTopCaptionLeft = 150;
+    // The top list's captions stand left of the column, under the gear and clear of the stat panel, the widest ending
+    // well short of the cursor's hand; the sub-lists' at the screen's left edge, above their row.
+    constexpr s32 kTopCaptionLeft = 142;
     layout.topLabelOffsets.fill(kTopCaptionLeft - 22 - layout.cursorX[0]);
     for (size_t k = 0; k < 4; ++k)
         layout.saleBuyLabelOffsets[k] = layout.workLabelOffsets[k] = 4 - 22 - layout.cursorX[4 + k];
