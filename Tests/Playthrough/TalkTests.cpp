@@ -230,6 +230,17 @@ testing::AssertionResult comeToTheMapOf(Playthrough& game, const Talker& talker)
     return testing::AssertionSuccess();
 }
 
+/// Runs until a message window opens, up to 1.5 seconds, and says whether `talker`'s own script opened it: a talker
+/// that stands near another must not have the other answer for him.
+testing::AssertionResult opensTheWordsOf(Playthrough& game, u8 talker)
+{
+    if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 1.5))
+        return failed("nothing is said");
+    if (const u8 owner = newestWindow(game)->owner; owner != talker)
+        return failed(concat("actor ", int{owner}, " answers, not actor ", int{talker}));
+    return testing::AssertionSuccess();
+}
+
 /// Where a player stops short of someone, from his middle: beside him, with a body's width of ground between the two
 /// figures, each 32 across; in front of him or behind, where the one is drawn clear of the other's feet or head.
 constexpr s32 kStopsBeside = 64, kStopsInFrontOrBehind = 72;
@@ -273,8 +284,10 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the child", sample::square::Child, {{-60, 110}}},
         {"the chest", sample::square::Chest, {{-60, -200}, {150, -200}, {320, 60}, {320, 260}}},
         {"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage},
+        // From below him, beside the guest book's table.
         {.who = "whoever waits by the guest book",
          .actor = sample::cottage::Waiting,
+         .way = {{140, -40}},
          .map = TalkerMap::Cottage,
          .setUp = bramGoesOnInIsasPlace},
         {"the gardener", sample::garden::Gardener, {}, TalkerMap::Garden},
@@ -312,7 +325,7 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
             ASSERT_TRUE(standFacing(one, other, against ? 0 : kStopsBeside, against ? 0 : kStopsInFrontOrBehind));
             ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into it";
             one.tap(platform::keys::Enter);
-            EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
+            EXPECT_TRUE(opensTheWordsOf(one, talker.actor));
         }
 }
 
@@ -343,6 +356,13 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
         {{"the guest book", sample::cottage::GuestBook, {{70, -50}}, TalkerMap::Cottage},
          {"in front", 0, -kPicturesMeet}},
         {{"the smith", sample::garden::Smith, {}, TalkerMap::Garden}, {"beside", kShortBeside, 0}},
+        // With the glass on its post up the garden beyond him.
+        {{.who = "the smith, once Bram has gone",
+          .actor = sample::garden::Smith,
+          .way = {{-100, -150}},
+          .map = TalkerMap::Garden,
+          .setUp = bramGoesOnInIsasPlace},
+         {"in front", 0, -kPicturesMeet}},
         {{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}, {"behind and to one side", -50, 100}},
     };
     for (const auto& [talker, stop] : stops) {
@@ -353,6 +373,8 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
         one.tap(Left);
         one.runSeconds(1.5);
         one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        if (talker.setUp)
+            talker.setUp(one);
         ASSERT_TRUE(walkToTheMapOf(one, talker));
         for (const auto& [x, z] : talker.way)
             ASSERT_TRUE(walkTo(one, x, z));
@@ -365,8 +387,11 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
         one.runSeconds(0.5);
         ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into him";
         one.tap(Enter);
-        EXPECT_EQ(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5), stop.facing)
-            << (stop.facing ? "nothing is said" : "he talks to the hero's back");
+        if (stop.facing)
+            EXPECT_TRUE(opensTheWordsOf(one, talker.actor));
+        else
+            EXPECT_FALSE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5))
+                << "he talks to the hero's back";
     }
 }
 
@@ -402,7 +427,7 @@ TEST_F(Talk, OnePressOfCrossFromAStepInFrontAndToOneSideOpensHisWords)
         one.runSeconds(0.5);
         ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into him";
         one.tap(Enter);
-        EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
+        EXPECT_TRUE(opensTheWordsOf(one, talker.actor));
     }
 }
 
@@ -456,7 +481,7 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
         ASSERT_GT(std::abs(leader.z() - other.z()), std::abs(leader.x() - other.x()) * 2) << "not in front or behind";
         ASSERT_EQ(newestWindow(one), nullptr);
         one.tap(Enter);
-        EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
+        EXPECT_TRUE(opensTheWordsOf(one, talker.actor));
     }
 }
 

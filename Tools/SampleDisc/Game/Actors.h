@@ -123,8 +123,10 @@ enum Actor : u8 {
     Smith,
     Bram,
     GardenerReach,
-    GlassReach,
+    /// The first talked to wins. The smith stands a step in front of the glass and to its west: a hero below him who
+    /// faces him faces the glass beyond him too, and talks to the smith; nearer the glass, its own body answers.
     SmithReach,
+    GlassReach,
     BramReach
 };
 }

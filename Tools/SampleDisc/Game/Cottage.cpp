@@ -49,8 +49,10 @@ static_assert(kGardenDoorPlace.z - kGardenDoorReachHalfDepth - 16 > kFromTheSqua
 constexpr s16 kGardenDoorHalfWidth = 24;
 static_assert(kGardenDoorPlace.x + kGardenDoorHalfWidth + kFigureRadius == kBookX - kTableHalfWidth);
 
-/// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors.
-constexpr MapPoint kWaitingPlace{130, 0, kBookZ};
+/// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors, and far enough
+/// east that the book's body, which comes first and answers Cross 16 beyond itself, leaves a hero below him to him.
+constexpr MapPoint kWaitingPlace{150, 0, kBookZ};
+static_assert(kWaitingPlace.x - 8 > kBookX + kBookHalfWidth + 16);
 /// The friends who may wait, by their character numbers.
 constexpr u32 kTobin = 1, kIsa = 2, kBram = 4;
 

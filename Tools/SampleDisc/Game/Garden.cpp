@@ -306,9 +306,8 @@ burning:
 )",
                           doorwayScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
                           smithScripts(), bramScripts(), talkReachScripts(GardenerReach, Gardener),
-                          talkReachScripts(GlassReach, Glass),
                           talkReachScripts(SmithReach, Smith, kTalkReachHalfWidth, kTalkReachBeyondCamera),
-                          talkReachScripts(BramReach, Bram)),
+                          talkReachScripts(GlassReach, Glass), talkReachScripts(BramReach, Bram)),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});
 }
@@ -329,8 +328,8 @@ void addGarden(DiscBuilder& disc)
     placeActor(actors, Smith, figureAt(kSmithPlace));
     placeActor(actors, Bram, figureAt(kBramPlace));
     placeActor(actors, GardenerReach, talkReachAt(kGardenerPlace));
-    placeActor(actors, GlassReach, talkReachAt(kGlassPlace));
     placeActor(actors, SmithReach, talkReachAt(kSmithPlace, 0));
+    placeActor(actors, GlassReach, talkReachAt(kGlassPlace));
     placeActor(actors, BramReach, talkReachAt(kBramPlace));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
