@@ -1086,8 +1086,9 @@ TEST(GearShopTest, TheSamplesTopCaptionsEndShortOfTheCursorAndTheList)
         ASSERT_GT(beside.size(), shop.cursorSprites.size());
         for (const GpuPrimitive& piece : beside) {
             const ScreenBox box{piece};
-            if (box.top < captionBox.bottom && captionBox.top < box.bottom)
+            if (box.top < captionBox.bottom && captionBox.top < box.bottom) {
                 EXPECT_GE(box.left - captionBox.right, kLeastGap) << "caption " << entry;
+            }
         }
     }
 }
