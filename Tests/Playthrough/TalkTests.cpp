@@ -532,22 +532,15 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
 TEST_F(Talk, WhoeverWaitsByTheGuestBookIsTheOneMemberChangeOffersAndNobodyOnceTheStoryIsCleared)
 {
     using namespace platform::keys;
-    constexpr u8 kIsa = 2, kBram = 4;
+    constexpr u8 kIsa = 2;
     for (const bool cleared : {false, true}) {
         SCOPED_TRACE(cleared ? "Isa stayed behind in the valley" : "Isa waits");
         Playthrough one{{.window = false}};
         ASSERT_TRUE(beginANewGame(one));
-        // The hero has signed the book, and Bram has joined and gone on in Isa's place.
-        FieldState& square = fieldOf(one);
-        for (const sample::StoryFlag flag : {sample::StoryFlag::HeroNamed, sample::StoryFlag::BramJoined})
-            square.variables.at(sample::storyVariable(flag)) |= sample::storyBit(flag);
-        square.party.partyCharacters[2] = kBram;
+        bramGoesOnInIsasPlace(one);
         GameState& state = one.kernel().gameState;
-        state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
-        u16 joined = static_cast<u16>(state.joinedCharacters() | 1 << kBram);
         if (cleared)
-            joined = static_cast<u16>(joined & ~(1 << kIsa));
-        state.setJoinedCharacters(joined);
+            state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() & ~(1 << kIsa)));
         ASSERT_TRUE(walkInto(one, Up, sample::kCottageMap));
         one.runSeconds(1);
 
