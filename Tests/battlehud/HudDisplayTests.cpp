@@ -403,5 +403,22 @@ TEST_F(HudTest, TheWindowsBlendModeReachesTheirPiecesAndBackground)
     }
 }
 
+// The top edge's record, moved to (960, 52), gives the background's page; the texture window of (0, 0, 256, 256)
+// masks nothing. An edge whose record lies in the lower half of VRAM takes page y's bit 8 at bit 4.
+TEST_F(HudTest, AWindowsWordsComeFromItsEdgeRecordsAndItsTextureWindow)
+{
+    SpritePart lower = sheetPart(0, 8);
+    lower.pageY = 256;
+    resources.sheet.setFrame(78, {lower});
+    openWithParty({3, 4, 5});
+    bridge.runCommand(50, 1, 0);
+    const HudWindow& window = hud().windows[1];
+    const u8 g = window.placedParity;
+    EXPECT_EQ(window.drawMode[g].drawMode, 0xE100000Fu);
+    EXPECT_EQ(window.drawMode[g].textureWindow, 0xE2000000u);
+    EXPECT_EQ(window.edges[0][0][g].texturePage, 15);
+    EXPECT_EQ(window.edges[3][1][g].texturePage, 0x10 | 10);
+}
+
 } // namespace
 } // namespace corvath::test
