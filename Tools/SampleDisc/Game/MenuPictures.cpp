@@ -63,6 +63,9 @@ std::vector<Colour15> partsPalette()
     return palette;
 }
 
+/// A quad's texture coordinates are bytes.
+constexpr int kTexelCoordinates = 256;
+
 /// Lays pictures left to right from (0, 0), rows as tall as their tallest, above the window pieces' rows.
 class PartsPage {
 public:
@@ -82,13 +85,16 @@ public:
         return placeAt(picture, x_, y_, x, y, true);
     }
 
-    /// At a fixed place of the page.
-    /// A part that reaches past the page's foot would lose its last rows, which nothing draws.
+    /// At a fixed place of the page. A part that reaches past the page's foot would lose its last rows, which nothing
+    /// draws, and one that reaches u 256 would wrap as `add` says.
     SheetPart placeAt(const IndexedPicture& picture, int u, int v, s16 x = 0, s16 y = 0, bool advance = false)
     {
         if (u + picture.width() > page.width() || v + picture.height() > page.height())
             refuse("a part of the Menu's page at (", u, ", ", v, ") ends past its ", page.width(), " x ", page.height(),
                    " texels");
+        if (u + picture.width() >= kTexelCoordinates || v + picture.height() >= kTexelCoordinates)
+            refuse("a part of the Menu's page at (", u, ", ", v, ") reaches texel ", kTexelCoordinates,
+                   ", where a quad's texture coordinates wrap to 0");
         page.draw(picture, u, v);
         if (advance) {
             x_ += picture.width();
