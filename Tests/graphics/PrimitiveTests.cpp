@@ -125,6 +125,25 @@ TEST_F(Converter, TexelsAreCentredAsTheConsoleSamplesThem)
     EXPECT_EQ(texelsOf(convert({quad})[0]), box(33, 64.25, 49, 72.25));
     EXPECT_EQ(quads[0].texelBounds, (TexelBounds{33, 64, 48, 71}));
 
+    // One column stretched across the quad moves half a texel, which is not past a half: it shows that column, the
+    // page's last one too.
+    setQuadVertices(quad, 0, 0, 16, 8);
+    for (const u8 column : {40, 255}) {
+        setQuadTextureRect(quad, column, 64, 0, 8);
+        EXPECT_EQ(texelsOf(convert({quad})[0]), box(column + 0.5f, 64, column + 0.5f, 72)) << +column;
+        EXPECT_EQ(quads[0].texelBounds, (TexelBounds{column, 64, column, 71})) << +column;
+    }
+
+    // A polygon sliding from its place in the frame before is centred by where the frame itself puts it: 32 pixels
+    // for 16 texels, and not the 20 that it spans a quarter of the way from 16.
+    setQuadTextureRect(quad, 32, 64, 16, 8);
+    quad.key = 7;
+    GpuPrimitive before = quad;
+    setQuadVertices(quad, 0, 0, 32, 8);
+    EXPECT_EQ(cornersOf(convert({quad}, {before})[0]), box(0, 0, 20, 8));
+    EXPECT_EQ(texelsOf(quads[0]), box(32.25, 64, 48.25, 72));
+    quad.key = 0;
+
     setQuadVertices(quad, 0, 0, 16, 0);
     quad.coversDisplay = true;
     EXPECT_FALSE(convert({quad})[0].texelBounds);
