@@ -40,6 +40,10 @@ TEST(SpriteSheet, DrawsTheFramesOfAFile)
 
     EXPECT_THAT(diagonalOf(out[0]), ElementsAre(108, 52, 31, 16, 96, 57, 55, 26));
     EXPECT_THAT(diagonalOf(out[1]), ElementsAre(85, 45, 32, 15, 109, 35, 56, 25));
+    // Unflipped, the sideways part runs backwards as its own mirror lays it, and so starts a texel before.
+    sheet->drawFrameMirrored(0, 100, 50, 4096, false, false, out);
+    EXPECT_THAT(diagonalOf(out.back()), ElementsAre(115, 55, 31, 16, 91, 65, 55, 26));
+    out.pop_back();
     EXPECT_EQ(std::tuple(out[0].command, out[0].clut, out[0].texturePage), std::tuple(0x2D, 481 << 6 | 3, 0x815));
     EXPECT_EQ(sheet->frameBounds(0), (FrameBounds{1, 0, 48, 481, 322, 784}));
 
