@@ -133,6 +133,30 @@ TEST(TextSpriteTest, HidingNoSlotsChangesNothing)
     EXPECT_EQ(module.shown[5], 0);
 }
 
+// A label stands 22 right of its entry's cursor, shifted by its own offset, and its 13 rows end 21 above the cursor;
+// it alone of its slots is shown.
+TEST(TextSpriteTest, AnEntrysLabelStandsBesideItsCursorAndHidesTheOtherSlots)
+{
+    ModuleParts parts;
+    TestModule module(parts.services);
+    const std::array<s32, 4> cursorX{100, 110, 120, 130};
+    const std::array<s32, 4> cursorY{50, 60, 70, 80};
+    module.cursorX = cursorX;
+    module.cursorY = cursorY;
+    std::array<TextSprite, 3> labels{};
+    labels[1].width = 30;
+    const std::array<s32, 3> offsets{0, 5, 0};
+    module.shown[12] = 1;
+    module.placeEntryLabel(labels, offsets, 12, 3, 1, 1);
+    const auto& v = labels[1].front.vertices;
+    const std::array<std::pair<s32, s32>, 4> expected{{{147, 36}, {177, 36}, {147, 49}, {177, 49}}};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(v[k].x, expected[k].first) << k;
+        EXPECT_EQ(v[k].y, expected[k].second) << k;
+    }
+    EXPECT_THAT(std::span(module.shown).subspan(12, 3), ElementsAre(0, 1, 0));
+}
+
 TEST(TextCodesTest, CodesPastTheGlyphMapAddNothing)
 {
     // Table 27 of a name file: two bytes for each glyph index.
