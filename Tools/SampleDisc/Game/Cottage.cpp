@@ -49,10 +49,12 @@ static_assert(kGardenDoorPlace.z - kGardenDoorReachHalfDepth - 16 > kFromTheSqua
 constexpr s16 kGardenDoorHalfWidth = 24;
 static_assert(kGardenDoorPlace.x + kGardenDoorHalfWidth + kFigureRadius == kBookX - kTableHalfWidth);
 
-/// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors, and far enough
-/// east that the book's body, which comes first and answers Cross 16 beyond itself, leaves a hero below him to him.
-constexpr MapPoint kWaitingPlace{150, 0, kBookZ};
-static_assert(kWaitingPlace.x - 8 > kBookX + kBookHalfWidth + 16);
+/// Where whoever waits by the guest book stands: at the table's east end, in line with its south edge and drawn whole
+/// against the east wall, out of the ways to the doors. The book's body comes first and answers Cross 16 beyond itself
+/// whichever way the hero faces, east to within a figure's width of the wall: so his own body reaches out south of
+/// that, and a hero below him, up against him or a step short of him, is his.
+constexpr MapPoint kWaitingPlace{kWidth - kFigureRadius, 0, kBookZ - kTableHalfDepth};
+static_assert(kWaitingPlace.z - kTalkerHalfDepth < kBookZ - kBookHalfDepth - 16);
 /// The friends who may wait, by their character numbers.
 constexpr u32 kTobin = 1, kIsa = 2, kBram = 4;
 
