@@ -363,6 +363,13 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
           .map = TalkerMap::Garden,
           .setUp = bramGoesOnInIsasPlace},
          {"in front", 0, -kPicturesMeet}},
+        // And the glass, with the smith a step in front of it and to its west.
+        {{.who = "the wiped glass, once Bram has gone",
+          .actor = sample::garden::Glass,
+          .way = {{-100, -150}},
+          .map = TalkerMap::Garden,
+          .setUp = bramGoesOnInIsasPlace},
+         {"in front", 0, -kPicturesMeet}},
         {{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}, {"behind and to one side", -50, 100}},
     };
     for (const auto& [talker, stop] : stops) {

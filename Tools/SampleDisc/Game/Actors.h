@@ -123,10 +123,11 @@ enum Actor : u8 {
     Smith,
     Bram,
     GardenerReach,
-    /// The first talked to wins. The smith stands a step in front of the glass and to its west: a hero below him who
-    /// faces him faces the glass beyond him too, and talks to the smith; nearer the glass, its own body answers.
-    SmithReach,
+    /// The first talked to wins. The smith stands a step in front of the glass and to its west, and a hero below
+    /// either who faces him or it faces the other too: the glass's reach, first, stands east of it and ends short of
+    /// the ground below the smith, where his own reach answers.
     GlassReach,
+    SmithReach,
     BramReach
 };
 }

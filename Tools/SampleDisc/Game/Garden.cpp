@@ -32,6 +32,12 @@ constexpr FigureLook kGardenerLook{.hair = 0x502818, .coat = 0x5C7C30, .trim = 0
 /// and mended.
 constexpr FigureLook kSmithLook{.hair = 0x302820, .coat = 0x6C4830, .trim = 0xC0C8D0, .legs = 0x383038};
 constexpr MapPoint kSmithPlace{-170, 0, 20};
+/// The wiped glass hangs on its post a step behind the smith and to his east. Its reach comes first: it stands east of
+/// the glass's middle, as far out east as a talker's, and on the west clear of a hero below the smith, whose own reach
+/// answers him there.
+constexpr MapPoint kGlassPlace{-120, 0, 96};
+constexpr s16 kGlassReachEastward = 32, kGlassReachHalfWidth = kTalkReachHalfWidth - kGlassReachEastward;
+static_assert(kGlassPlace.x + kGlassReachEastward - kGlassReachHalfWidth - 16 > kSmithPlace.x + kFigureRadius);
 
 std::string smithScripts()
 {
@@ -306,8 +312,9 @@ burning:
 )",
                           doorwayScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
                           smithScripts(), bramScripts(), talkReachScripts(GardenerReach, Gardener),
+                          talkReachScripts(GlassReach, Glass, kGlassReachHalfWidth),
                           talkReachScripts(SmithReach, Smith, kTalkReachHalfWidth, kTalkReachBeyondCamera),
-                          talkReachScripts(GlassReach, Glass), talkReachScripts(BramReach, Bram)),
+                          talkReachScripts(BramReach, Bram)),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});
 }
@@ -317,7 +324,7 @@ burning:
 void addGarden(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -90});
-    constexpr MapPoint kGardenerPlace{100, 0, 10}, kGlassPlace{-120, 0, 96};
+    constexpr MapPoint kGardenerPlace{100, 0, 10};
     placeActor(actors, Gardener, figureAt(kGardenerPlace));
     // The glass is talked to where it hangs, so that a hero who stands against it faces it.
     placeActor(actors, Glass, doorAt(kGlassPlace));
@@ -328,8 +335,10 @@ void addGarden(DiscBuilder& disc)
     placeActor(actors, Smith, figureAt(kSmithPlace));
     placeActor(actors, Bram, figureAt(kBramPlace));
     placeActor(actors, GardenerReach, talkReachAt(kGardenerPlace));
+    placeActor(actors, GlassReach,
+               doorAt({static_cast<s16>(kGlassPlace.x + kGlassReachEastward), 0,
+                       static_cast<s16>(kGlassPlace.z - kTalkReachTowardCamera)}));
     placeActor(actors, SmithReach, talkReachAt(kSmithPlace, 0));
-    placeActor(actors, GlassReach, talkReachAt(kGlassPlace));
     placeActor(actors, BramReach, talkReachAt(kBramPlace));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
