@@ -94,7 +94,7 @@ MenuScreen GearShopModule::startTopScreen()
             break;
         if (topCursor != lastTopCursor) {
             drawCommandList(layout.topEntries, topCursor, topCursor);
-            placeCaption(layout.topLabelOffsets, topCursor, 0);
+            placeEntryLabel(entryCaptions, layout.topLabelOffsets, kFirstLabelSlot, kLabelSlots, topCursor, 0);
             lastTopCursor = topCursor;
         }
         co_await suspendUntilNextFrame();
@@ -148,7 +148,7 @@ MenuScreen GearShopModule::startSubList()
             pageShown = 1;
         }
         if (subCursor != lastSubCursor) {
-            placeCaption(offsets, subCursor, kSubListCursors);
+            placeEntryLabel(entryCaptions, offsets, kFirstLabelSlot, kLabelSlots, subCursor, kSubListCursors);
             selection = subCursor;
             cursorBase = kSubListCursors;
             entryCount = subCount;
@@ -249,17 +249,6 @@ MenuScreen GearShopModule::startConfirm(u8 text, u16 second, u8 waitsForButton, 
     co_await showMessage(static_cast<u8>(second));
     co_await awaitAnswer(waitsForButton, true, answer);
     co_await closeMessage();
-}
-
-void GearShopModule::placeCaption(std::span<const s32> offsets, s32 caption, s32 firstCursor)
-{
-    placeEntryLabel(entryCaptions, offsets, kFirstLabelSlot, kLabelSlots, caption, firstCursor);
-    // The shop base's queue projects a caption's corners, where the main Menu draws the vertices as they stand.
-    const size_t entry = static_cast<size_t>(caption + firstCursor);
-    TextSprite& sprite = entryCaptions[static_cast<size_t>(caption)];
-    if (entry < cursorX.size() && entry < cursorY.size())
-        setQuadCorners(sprite.front.corners, cursorX[entry] + offsets[static_cast<size_t>(caption)] + 22,
-                       cursorY[entry] - 34, sprite.width, 13);
 }
 
 void GearShopModule::closeShopLists(bool closeWindows)

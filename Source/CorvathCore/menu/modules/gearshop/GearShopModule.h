@@ -81,8 +81,6 @@ public:
     /// Bit 8 of `second` asks for a second text, whose number is its low byte. `answer` 1 for yes.
     MenuScreen startConfirm(u8 text, u16 second, u8 waitsForButton, u8& answer);
     void closeShopLists(bool closeWindows);
-    /// Entry caption `caption` beside the command cursor's place `caption` + `firstCursor`.
-    void placeCaption(std::span<const s32> offsets, s32 caption, s32 firstCursor);
     /// Nine digits at (x, y), a blank digit leaving a gap.
     void drawNumberInto(std::vector<GpuPrimitive>& list, u32 value, s32 x, s32 y);
 
