@@ -355,6 +355,12 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
         // Clear of the way out's threshold.
         {{"the guest book", sample::cottage::GuestBook, {{70, -50}}, TalkerMap::Cottage},
          {"in front", 0, -kPicturesMeet}},
+        // Below whoever waits by it, as far out as the room lets the hero stand, where he faces the book's reach too.
+        {{.who = "whoever waits by the guest book",
+          .actor = sample::cottage::Waiting,
+          .map = TalkerMap::Cottage,
+          .setUp = bramGoesOnInIsasPlace},
+         {"in front, by the room's south wall", 0, -140}},
         {{"the smith", sample::garden::Smith, {}, TalkerMap::Garden}, {"beside", kShortBeside, 0}},
         // With the glass on its post up the garden beyond him.
         {{.who = "the smith, once Bram has gone",

@@ -55,6 +55,11 @@ static_assert(kGardenDoorPlace.x + kGardenDoorHalfWidth + kFigureRadius == kBook
 /// that, and a hero below him, up against him or a step short of him, is his.
 constexpr MapPoint kWaitingPlace{kWidth - kFigureRadius, 0, kBookZ - kTableHalfDepth};
 static_assert(kWaitingPlace.z - kTalkerHalfDepth < kBookZ - kBookHalfDepth - 16);
+/// Across, Cross reaches the book from in front of the table and a step beyond its ends, and east no farther: its reach
+/// comes first, and ends short of the ground below whoever waits by it, where a hero who faces him from a step and more
+/// below him, as far out as where their pictures meet, would face the middle of the book's reach too.
+constexpr s16 kBookReachHalfWidth = kTableHalfWidth + 10;
+static_assert(kBookX + kBookReachHalfWidth + 16 < kWaitingPlace.x - kFigureRadius);
 /// The friends who may wait, by their character numbers.
 constexpr u32 kTobin = 1, kIsa = 2, kBram = 4;
 
@@ -223,7 +228,7 @@ declined:
                     doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
                     talkReachScripts(GardenDoorReach, GardenDoor, kGardenDoorHalfWidth, kGardenDoorReachHalfDepth),
                     guestBookScripts(), waitingScripts(), talkReachScripts(KeeperReach, Keeper),
-                    talkReachScripts(GuestBookReach, GuestBook, kTalkReachHalfWidth,
+                    talkReachScripts(GuestBookReach, GuestBook, kBookReachHalfWidth,
                                      kTalkReachBeyondCamera + kBookReachTowardCamera),
                     talkReachScripts(WaitingReach, Waiting))});
 }
