@@ -172,9 +172,11 @@ std::string waitingScripts()
     for (const auto& [friendOut, sprite] : kLooks)
         whoWaits += concat("byTheBook", friendOut, ":\n    IfCharacterAvailable ", friendOut,
                            " nobodyByTheBook\n    SetSprite #", sprite, " #0\n    End\n");
-    return concat(scriptOf(Waiting, 0), "\n", talkerBody(), "    IfFlag ", flagText(StoryFlag::BramJoined),
-                  " nobodyByTheBook\n", whoWaits, "nobodyByTheBook:\n    RemoveActor ", actorName(Waiting),
-                  "\n    End\n", scriptOf(Waiting, 2), R"(
+    return concat(scriptOf(Waiting, 0), "\n", talkerBody(),
+                  "; Whoever waits stands looking south, out into the room, toward whoever comes in.\n"
+                  "    SetFacingCode 1\n    IfFlag ",
+                  flagText(StoryFlag::BramJoined), " nobodyByTheBook\n", whoWaits, "nobodyByTheBook:\n    RemoveActor ",
+                  actorName(Waiting), "\n    End\n", scriptOf(Waiting, 2), R"(
     HideFieldHud
     Message msg8 1
     WaitMessageClosed
