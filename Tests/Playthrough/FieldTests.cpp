@@ -2,6 +2,7 @@
 // through the cottage's door; and nobody standing in the square hems him in.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "fieldprogram/FieldProgram.h"
@@ -175,6 +176,33 @@ TEST(Well, TheCurbStopsAHeroWalkingStraightAtItWithHisBodyBesideIt)
         EXPECT_GE(apart, kWellReach + 16) << "the hero's body covers the curb";
         EXPECT_LE(apart, kWellReach + 16 + kBodiesApart) << "the hero stops short of the curb";
     }
+}
+
+// Walked straight at the cottage's east or west wall, at a walk or a run, a hero stops with his whole body in front of
+// it, drawn against it rather than half inside it.
+TEST(Cottage, ItsSideWallsStopAHeroWithHisBodyInFrontOfThem)
+{
+    // The inner faces of its side walls, as its scenery is built.
+    constexpr s32 kWallX = 160;
+    for (const platform::Key toward : {Right, Left})
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(concat(toward == Right ? "east" : "west", running ? ", running" : ", walking"));
+            Playthrough game({.window = false});
+            game.start();
+            ASSERT_TRUE(game.startNewGame());
+            game.runSeconds(1.5);
+            ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
+            game.runSeconds(1);
+            ASSERT_TRUE(walkTo(game, 0, -40, 8));
+            if (running)
+                game.press(circleKey());
+            game.hold(toward, 2.5);
+            game.release(circleKey());
+            const FieldActor& leader = leaderOf(game);
+            const s32 clear = kWallX - std::abs(leader.x()) - leader.collisionSizes.radius;
+            EXPECT_GE(clear, 0) << "the hero's body is inside the wall";
+            EXPECT_LE(clear, 8) << "the hero stops short of the wall";
+        }
 }
 
 TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)

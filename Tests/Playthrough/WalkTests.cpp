@@ -693,7 +693,7 @@ TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
         {"the well's south side", false, {0, -120}, Up, false, -40, -1},
         {"the well's north side", false, {0, 120}, Down, false, 40, 1},
         {"the table's south side", true, {70, -20}, Up, false, 40, -1, 2 * kRadius},
-        {"the table's east side", true, {150, 80}, Left, true, 100, 1, kRadius + 8},
+        {"the table's east side", true, {140, 80}, Left, true, 100, 1, kRadius + 8},
     };
     for (const Edge& edge : edges) {
         SCOPED_TRACE(edge.where);

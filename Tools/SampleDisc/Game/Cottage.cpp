@@ -63,17 +63,25 @@ static_assert(kBookX + kBookReachHalfWidth + 16 < kWaitingPlace.x - kFigureRadiu
 /// The friends who may wait, by their character numbers.
 constexpr u32 kTobin = 1, kIsa = 2, kBram = 4;
 
+Cell cottageCell(s16 x0, s16 z0, s16, s16)
+{
+    if (x0 == 40 && z0 == 40)
+        return {Cell::Shape::Hole};
+    return {Cell::Shape::Flat, 0, Material::Planks};
+}
+
+/// The floor as it is drawn, from wall to wall.
+const FloorPlan kFloor{.xs = {-kWidth, -40, 40, 100, kWidth}, .zs = {-kDepth, -40, 40, kDepth}, .cellAt = cottageCell};
+/// The floor as it is walked stops short of the east and west walls: walking keeps a figure's middle a few units inside
+/// its edge, so that one stopped against either wall is drawn whole in front of it, not half inside it.
+constexpr s16 kWalkedHalfWidth = kWidth - kFigureRadius + 4;
 const FloorPlan kPlan{
-    .xs = {-160, -40, 40, 100, 160}, .zs = {-120, -40, 40, 120}, .cellAt = [](s16 x0, s16 z0, s16, s16) -> Cell {
-        if (x0 == 40 && z0 == 40)
-            return {Cell::Shape::Hole};
-        return {Cell::Shape::Flat, 0, Material::Planks};
-    }};
+    .xs = {-kWalkedHalfWidth, -40, 40, 100, kWalkedHalfWidth}, .zs = {-kDepth, -40, 40, kDepth}, .cellAt = cottageCell};
 
 MdlModel buildScenery()
 {
     MeshBuilder mesh;
-    kPlan.draw(mesh, 80, Material::Planks);
+    kFloor.draw(mesh, 80, Material::Planks);
     const Surface plaster = surfaceOf(Material::Plaster), beam = surfaceOf(Material::Planks, 96);
     buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kWallHeight, 20}, plaster, beam);
     // The garden's door stands proud of the north wall in a frame of its own, as the square's does: laid flat a unit
