@@ -499,7 +499,8 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
 }
 
 // The guest book lies on the keeper's table, which the hero cannot step onto: wherever he stops at its south, east or
-// west side, against it or a step short of it, facing the table, one press of Cross opens the book.
+// west side, against it or a step short of it, or out in front of it a step beyond its east end, facing the table, one
+// press of Cross opens the book.
 TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
 {
     using namespace platform::keys;
@@ -513,6 +514,8 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
         {"the south side's west end", {{50, -20}}, Up},
         {"the south side's east end", {{95, -20}}, Up},
         {"a step short of the south side", {{60, -20}, {60, -6}}, Up, false},
+        // Out in front of the table, a figure's radius beyond its end, far enough out to face the book.
+        {"in front, a step beyond the east end", {{116, -50}, {116, -80}}, Up, false},
         {"the east side's south end", {{140, -20}, {140, 45}}, Left},
         {"the east side's north end", {{140, -20}, {140, 110}}, Left},
         {"a step short of the east side", {{140, -20}, {140, 80}}, Left, false},
@@ -539,9 +542,9 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
     }
 }
 
-// Whoever is out of the party waits by the guest book while he is free to go with it, and Member Change offers him.
-// In a cleared game the friend who waited stayed behind in the valley, no longer free: nobody stands by the book, and
-// the book says so and opens nothing, as Member Change would list nobody.
+// Whoever is out of the party waits by the guest book while he is free to go with it, looking out into the room, and
+// Member Change offers him. In a cleared game the friend who waited stayed behind in the valley, no longer free: nobody
+// stands by the book, and the book says so and opens nothing, as Member Change would list nobody.
 TEST_F(Talk, WhoeverWaitsByTheGuestBookIsTheOneMemberChangeOffersAndNobodyOnceTheStoryIsCleared)
 {
     using namespace platform::keys;
@@ -559,6 +562,11 @@ TEST_F(Talk, WhoeverWaitsByTheGuestBookIsTheOneMemberChangeOffersAndNobodyOnceTh
 
         const ActorSlot* waiting = fieldOf(one).findSlot(sample::cottage::Waiting);
         EXPECT_EQ(waiting && !waiting->status.has(SlotFlag::Hidden), !cleared) << "who stands by the book";
+        // A facing leads along (cos, -sin): a quarter turn looks toward -z, out into the room and at the camera.
+        if (!cleared) {
+            EXPECT_EQ(fieldOf(one).actors.at(sample::cottage::Waiting).modelFacing & kAngleMask, kQuarterTurn)
+                << "he looks into the wall";
+        }
         ASSERT_TRUE(walkTo(one, 0, -20));
         ASSERT_TRUE(walkTo(one, 70, -30));
         one.hold(Up, 1);
